@@ -1,0 +1,502 @@
+#include "vcl/core/Classes.h"
+
+#include <algorithm>
+#include <map>
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// Type information
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+const char* TEnumInfo::NameOf(std::int64_t AValue) const
+{
+    for (const TIdent& ident : Idents)
+        if (ident.Value == AValue)
+            return ident.Name;
+    return nullptr;
+}
+
+std::optional<std::int64_t> TEnumInfo::ValueOf(std::string_view AName) const
+{
+    for (const TIdent& ident : Idents)
+        if (SameText(ident.Name, AName))
+            return ident.Value;
+    return std::nullopt;
+}
+
+bool TClassInfo::InheritsFrom(const TClassInfo& AClass) const
+{
+    for (const TClassInfo* c = this; c; c = c->Parent)
+        if (c == &AClass)
+            return true;
+    return false;
+}
+
+const TMemberInfo* TClassInfo::Find(TMemberKind AKind, std::string_view AName) const
+{
+    for (const TClassInfo* c = this; c; c = c->Parent)
+        for (const TMemberInfo& member : c->Members)
+            if (member.Member == AKind && SameText(member.Name, AName))
+                return &member;
+    return nullptr;
+}
+
+const TMemberInfo* TClassInfo::FindProperty(std::string_view AName) const { return Find(TMemberKind::Property, AName); }
+const TMemberInfo* TClassInfo::FindMethod(std::string_view AName) const { return Find(TMemberKind::Method, AName); }
+const TMemberInfo* TClassInfo::FindField(std::string_view AName) const { return Find(TMemberKind::Field, AName); }
+
+std::vector<const TMemberInfo*> TClassInfo::Properties() const
+{
+    std::vector<const TClassInfo*> chain;
+    for (const TClassInfo* c = this; c; c = c->Parent)
+        chain.push_back(c);
+    std::vector<const TMemberInfo*> result;
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
+        for (const TMemberInfo& member : (*c)->Members)
+            if (member.Member == TMemberKind::Property)
+                result.push_back(&member);
+    return result;
+}
+
+const TClassInfo& TObject::StaticClass()
+{
+    static const TClassInfo info{"TObject", nullptr, nullptr, {}};
+    return info;
+}
+
+// ---------------------------------------------------------------------------
+// TPersistent
+
+VCL_BEGIN_CLASS(TPersistent)
+VCL_END_CLASS()
+
+void TPersistent::Assign(const TPersistent& ASource) { ASource.AssignTo(*this); }
+
+void TPersistent::AssignTo(TPersistent& ADest) const
+{
+    throw EConvertError("Cannot assign a " + ClassName() + " to a " + ADest.ClassName());
+}
+
+// ---------------------------------------------------------------------------
+// TComponent
+
+VCL_BEGIN_CLASS(TComponent)
+    TMemberInfo{.Member = TMemberKind::Property, .Name = "Name", .Kind = TTypeKind::String,
+                .Get = VCL_DETAIL_GET(Name), .Set = VCL_DETAIL_SET(Name, std::string), .Storable = false},
+    VCL_PROP_INT_D(Tag, 0)
+VCL_END_CLASS()
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent()
+{
+    FState |= csDestroying;
+    // Everyone who holds a reference to this component hears of its end.
+    while (!FFreeNotifies.empty()) {
+        TComponent* other = FFreeNotifies.back();
+        FFreeNotifies.pop_back();
+        other->RemoveFreeNotification(this);
+        other->Notification(this, TOperation::opRemove);
+    }
+    DestroyComponents();
+    if (FOwner)
+        FOwner->RemoveComponent(this);
+}
+
+namespace {
+
+bool IsValidIdent(std::string_view AName)
+{
+    if (AName.empty())
+        return false;
+    const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (!alpha(AName[0]))
+        return false;
+    return std::all_of(AName.begin() + 1, AName.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
+}
+
+}  // namespace
+
+void TComponent::SetName(const std::string& AName)
+{
+    if (AName == FName)
+        return;
+    if (!AName.empty() && !IsValidIdent(AName))
+        throw EComponentError("'" + AName + "' is not a valid component name");
+    if (FOwner && !AName.empty()) {
+        TComponent* other = FOwner->FindComponent(AName);
+        if (other && other != this)
+            throw EComponentError("A component named " + AName + " already exists");
+    }
+    SetReference(false);
+    FName = AName;
+    SetReference(true);
+}
+
+void TComponent::SetReference(bool AEnable)
+{
+    if (!FOwner || FName.empty())
+        return;
+    const TMemberInfo* field = FOwner->ClassType().FindField(FName);
+    if (!field)
+        return;
+    if (!field->SetField(*FOwner, AEnable ? this : nullptr))
+        throw EComponentError("Field " + FName + " of " + FOwner->ClassName() + " cannot hold a " + ClassName() +
+                              "; it needs a " + field->Class().Name);
+}
+
+TComponent* TComponent::Components(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= ComponentCount())
+        throw EListError("List index out of bounds (" + std::to_string(AIndex) + ")");
+    return FComponents[static_cast<std::size_t>(AIndex)];
+}
+
+TComponent* TComponent::FindComponent(std::string_view AName) const
+{
+    if (AName.empty())
+        return nullptr;
+    for (TComponent* c : FComponents)
+        if (SameText(c->FName, AName))
+            return c;
+    return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* AComponent)
+{
+    if (AComponent->FOwner)
+        AComponent->FOwner->RemoveComponent(AComponent);
+    if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
+        throw EComponentError("A component named " + AComponent->FName + " already exists");
+    FComponents.push_back(AComponent);
+    AComponent->FOwner = this;
+    AComponent->SetReference(true);
+    Notification(AComponent, TOperation::opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* AComponent)
+{
+    // Components leave mostly from the end (DestroyComponents), so search
+    // from there.
+    auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (it == FComponents.rend())
+        return;
+    Notification(AComponent, TOperation::opRemove);
+    AComponent->SetReference(false);
+    FComponents.erase(std::next(it).base());
+    AComponent->FOwner = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    while (!FComponents.empty()) {
+        TComponent* last = FComponents.back();
+        RemoveComponent(last);
+        delete last;
+    }
+}
+
+void TComponent::FreeNotification(TComponent* AComponent)
+{
+    if (!AComponent || AComponent == this)
+        return;
+    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
+        FFreeNotifies.push_back(AComponent);
+        AComponent->FreeNotification(this);
+    }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* AComponent)
+{
+    auto it = std::find(FFreeNotifies.rbegin(), FFreeNotifies.rend(), AComponent);
+    if (it != FFreeNotifies.rend()) {
+        FFreeNotifies.erase(std::next(it).base());
+        AComponent->RemoveFreeNotification(this);
+    }
+}
+
+void TComponent::SetLoading(bool ALoading)
+{
+    if (ALoading)
+        FState |= csLoading | csReading;
+    else
+        FState &= std::uint8_t(~(csLoading | csReading));
+}
+
+void TComponent::Loaded() { FState &= std::uint8_t(~csLoading); }
+
+void TComponent::SetParentComponent(TComponent* AParent)
+{
+    throw EReadError("A " + ClassName() + " cannot be placed inside a " + (AParent ? AParent->ClassName() : "nothing"));
+}
+
+void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+// ---------------------------------------------------------------------------
+// TStrings
+
+VCL_BEGIN_CLASS(TStrings)
+    TMemberInfo{.Member = TMemberKind::Property, .Name = "Strings", .Kind = TTypeKind::StringList,
+                .Get = VCL_DETAIL_GET(StringsList), .Set = VCL_DETAIL_SET(StringsList, std::vector<std::string>)},
+VCL_END_CLASS()
+
+void TStrings::Put(int AIndex, const std::string& AText)
+{
+    TObject* object = GetObject(AIndex);
+    BeginUpdate();
+    Delete(AIndex);
+    Insert(AIndex, AText);
+    PutObject(AIndex, object);
+    EndUpdate();
+}
+
+void TStrings::Clear()
+{
+    BeginUpdate();
+    while (Count() > 0)
+        Delete(Count() - 1);
+    EndUpdate();
+}
+
+TObject* TStrings::GetObject(int AIndex) const
+{
+    CheckIndex(AIndex, Count());
+    return nullptr;
+}
+
+void TStrings::PutObject(int AIndex, TObject*) { CheckIndex(AIndex, Count()); }
+
+int TStrings::Add(const std::string& AText)
+{
+    const int index = Count();
+    Insert(index, AText);
+    return index;
+}
+
+int TStrings::AddObject(const std::string& AText, TObject* AObject)
+{
+    BeginUpdate();
+    const int index = Add(AText);
+    PutObject(index, AObject);
+    EndUpdate();
+    return index;
+}
+
+int TStrings::IndexOf(std::string_view AText) const
+{
+    for (int i = 0, n = Count(); i < n; ++i)
+        if (Get(i) == AText)
+            return i;
+    return -1;
+}
+
+std::string TStrings::Text() const
+{
+    std::string result;
+    for (int i = 0, n = Count(); i < n; ++i)
+        result += Get(i) + '\n';
+    return result;
+}
+
+void TStrings::SetText(std::string_view AText)
+{
+    std::vector<std::string> entries;
+    while (!AText.empty()) {
+        const std::size_t end = AText.find_first_of("\r\n");
+        entries.emplace_back(AText.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        AText.remove_prefix(end + (AText.substr(end, 2) == "\r\n" ? 2 : 1));
+    }
+    SetStrings(entries);
+}
+
+std::vector<std::string> TStrings::ToVector() const
+{
+    std::vector<std::string> result;
+    const int n = Count();
+    result.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        result.push_back(Get(i));
+    return result;
+}
+
+void TStrings::SetStrings(const std::vector<std::string>& AEntries)
+{
+    BeginUpdate();
+    Clear();
+    for (const std::string& entry : AEntries)
+        Add(entry);
+    EndUpdate();
+}
+
+void TStrings::Assign(const TPersistent& ASource)
+{
+    if (const auto* source = dynamic_cast<const TStrings*>(&ASource)) {
+        if (source == this)
+            return;
+        BeginUpdate();
+        Clear();
+        for (int i = 0, n = source->Count(); i < n; ++i)
+            AddObject(source->Get(i), source->GetObject(i));
+        EndUpdate();
+        return;
+    }
+    TPersistent::Assign(ASource);
+}
+
+void TStrings::BeginUpdate() { ++FUpdateCount; }
+
+void TStrings::EndUpdate()
+{
+    if (--FUpdateCount == 0 && FChangedInUpdate) {
+        FChangedInUpdate = false;
+        if (OnChange)
+            OnChange();
+    }
+}
+
+void TStrings::Changed()
+{
+    if (FUpdateCount > 0)
+        FChangedInUpdate = true;
+    else if (OnChange)
+        OnChange();
+}
+
+void TStrings::CheckIndex(int AIndex, int ALimit) const
+{
+    if (AIndex < 0 || AIndex >= ALimit)
+        throw EStringListError("List index out of bounds (" + std::to_string(AIndex) + ")");
+}
+
+// ---------------------------------------------------------------------------
+// TStringList
+
+VCL_BEGIN_CLASS(TStringList)
+VCL_END_CLASS()
+
+TStringList::TStringList(std::initializer_list<std::string> AEntries)
+{
+    for (const std::string& entry : AEntries)
+        FItems.push_back({ShortString(entry), nullptr});
+}
+
+std::string TStringList::Get(int AIndex) const
+{
+    CheckIndex(AIndex, Count());
+    return FItems[static_cast<std::size_t>(AIndex)].Text;
+}
+
+void TStringList::Put(int AIndex, const std::string& AText)
+{
+    CheckIndex(AIndex, Count());
+    FItems[static_cast<std::size_t>(AIndex)].Text = ShortString(AText);
+    Changed();
+}
+
+void TStringList::Insert(int AIndex, const std::string& AText)
+{
+    CheckIndex(AIndex, Count() + 1);
+    FItems.insert(FItems.begin() + AIndex, TItem{ShortString(AText), nullptr});
+    Changed();
+}
+
+void TStringList::Delete(int AIndex)
+{
+    CheckIndex(AIndex, Count());
+    FItems.erase(FItems.begin() + AIndex);
+    Changed();
+}
+
+void TStringList::Clear()
+{
+    if (FItems.empty())
+        return;
+    FItems.clear();
+    Changed();
+}
+
+TObject* TStringList::GetObject(int AIndex) const
+{
+    CheckIndex(AIndex, Count());
+    return FItems[static_cast<std::size_t>(AIndex)].Object;
+}
+
+void TStringList::PutObject(int AIndex, TObject* AObject)
+{
+    CheckIndex(AIndex, Count());
+    FItems[static_cast<std::size_t>(AIndex)].Object = AObject;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------
+// Class registry
+
+namespace {
+
+struct TLessText {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
+            return lower(x) < lower(y);
+        });
+    }
+};
+
+std::map<std::string, const TClassInfo*, TLessText>& Registry()
+{
+    static std::map<std::string, const TClassInfo*, TLessText> registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterClass(const TClassInfo& AClass)
+{
+    auto [it, inserted] = Registry().emplace(AClass.Name, &AClass);
+    if (!inserted && it->second != &AClass)
+        throw EFilerError(std::string("A class named ") + AClass.Name + " already exists");
+}
+
+void RegisterClasses(std::initializer_list<const TClassInfo*> AClasses)
+{
+    for (const TClassInfo* c : AClasses)
+        RegisterClass(*c);
+}
+
+const TClassInfo* GetClass(std::string_view AName)
+{
+    auto it = Registry().find(AName);
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+const TClassInfo& FindClass(std::string_view AName)
+{
+    if (const TClassInfo* c = GetClass(AName))
+        return *c;
+    throw EClassNotFound("Class " + std::string(AName) + " not found");
+}
+
+void RegisterClassesUnit()
+{
+    RegisterClasses({&TPersistent::StaticClass(), &TComponent::StaticClass(), &TStringList::StaticClass()});
+}
+
+}  // namespace vcl

@@ -1,0 +1,216 @@
+// Classes: the object model's base.
+//
+//   TObject       root of the class tree; knows its TClassInfo
+//   TPersistent   an object that can be assigned and stored
+//   TComponent    owner, name, tag, owned components, free notification
+//   TStrings      the abstract string list; TStringList the plain one
+//   registry      RegisterClass(es), FindClass, GetClass
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/core/SysUtils.h"
+#include "vcl/core/TypInfo.h"
+
+namespace vcl {
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+
+    static const TClassInfo& StaticClass();
+    virtual const TClassInfo& ClassType() const { return StaticClass(); }
+    std::string ClassName() const { return ClassType().Name; }
+    bool InheritsFrom(const TClassInfo& AClass) const { return ClassType().InheritsFrom(AClass); }
+};
+
+class TPersistent : public TObject {
+    VCL_CLASS(TPersistent, TObject)
+
+    // Copies ASource into this object; raises EConvertError when the two
+    // classes cannot be assigned.
+    virtual void Assign(const TPersistent& ASource);
+
+protected:
+    // Called by Assign when this class does not know ASource: gives ASource
+    // the chance to assign itself to ADest.
+    virtual void AssignTo(TPersistent& ADest) const;
+};
+
+enum class TOperation { opInsert, opRemove };
+
+enum TComponentStateFlag : std::uint8_t {
+    csLoading = 1,     // properties are being read; Loaded follows
+    csReading = 2,
+    csWriting = 4,
+    csDestroying = 8,
+};
+
+class TComponent : public TPersistent {
+    VCL_CLASS(TComponent, TPersistent)
+
+    explicit TComponent(TComponent* AOwner);
+    ~TComponent() override;
+
+    const std::string& Name() const { return FName; }
+    // Raises EComponentError for a name that is no identifier or that
+    // another component of the same owner already has.
+    void SetName(const std::string& AName);
+    std::int64_t Tag() const { return FTag; }
+    void SetTag(std::int64_t ATag) { FTag = ATag; }
+
+    TComponent* Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int AIndex) const;  // raises EListError
+    // The owned component named AName (case-insensitive), or nullptr.
+    TComponent* FindComponent(std::string_view AName) const;
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // Destroys every owned component, last first.
+    void DestroyComponents();
+
+    // Asks AComponent to be told, through Notification, when this one goes.
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    std::uint8_t ComponentState() const { return FState; }
+    bool Loading() const { return FState & csLoading; }
+    bool Destroying() const { return FState & csDestroying; }
+    void SetLoading(bool ALoading);
+
+    // Called after every property of a description has been read.
+    virtual void Loaded();
+
+    // Tree structure for reading and writing descriptions.
+    // HasParent: the component is stored inside another object (a control
+    // in its parent, a menu item in its menu, a field in its data set).
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    // Raises EReadError when AParent cannot hold this component.
+    virtual void SetParentComponent(TComponent* AParent);
+    // Calls AProc for each child the writer stores inside this component.
+    virtual void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot);
+    // The owner of children read inside this component (nullptr: the root).
+    virtual TComponent* GetChildOwner() { return nullptr; }
+
+protected:
+    // AComponent is being inserted or removed: in this component's list of
+    // owned components, or (opRemove) one this component asked to hear of.
+    virtual void Notification(TComponent* AComponent, TOperation AOperation);
+
+private:
+    // Points the owner's published field of this name at this component
+    // (AEnable) or clears it.
+    void SetReference(bool AEnable);
+
+    std::string FName;
+    std::int64_t FTag = 0;
+    TComponent* FOwner = nullptr;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    std::uint8_t FState = 0;
+};
+
+// Frees AObject if it is not null and sets the pointer to null.
+template <class T>
+void FreeAndNil(T*& AObject)
+{
+    T* object = AObject;
+    AObject = nullptr;
+    delete object;
+}
+
+// ---------------------------------------------------------------------------
+// String lists
+
+class TStrings : public TPersistent {
+    VCL_CLASS(TStrings, TPersistent)
+
+    virtual int Count() const = 0;
+    // Raises EStringListError for an index out of bounds.
+    virtual std::string Get(int AIndex) const = 0;
+    virtual void Put(int AIndex, const std::string& AText);
+    virtual void Insert(int AIndex, const std::string& AText) = 0;
+    virtual void Delete(int AIndex) = 0;
+    virtual void Clear();
+    virtual TObject* GetObject(int AIndex) const;
+    virtual void PutObject(int AIndex, TObject* AObject);
+
+    std::string Strings(int AIndex) const { return Get(AIndex); }
+    void SetStrings(int AIndex, const std::string& AText) { Put(AIndex, AText); }
+    int Add(const std::string& AText);
+    int AddObject(const std::string& AText, TObject* AObject);
+    int IndexOf(std::string_view AText) const;  // exact comparison
+    std::string Text() const;                   // entries, each ended by a line feed
+    void SetText(std::string_view AText);
+
+    // The whole list as a vector; the published `Strings` pseudo property.
+    std::vector<std::string> ToVector() const;
+    void SetStrings(const std::vector<std::string>& AEntries);
+    std::vector<std::string> StringsList() const { return ToVector(); }
+    void SetStringsList(const std::vector<std::string>& AEntries) { SetStrings(AEntries); }
+
+    void Assign(const TPersistent& ASource) override;
+
+    void BeginUpdate();
+    void EndUpdate();
+    // Called after every change (outside BeginUpdate/EndUpdate).
+    std::function<void()> OnChange;
+
+protected:
+    void Changed();
+    void CheckIndex(int AIndex, int ALimit) const;
+
+private:
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
+};
+
+class TStringList : public TStrings {
+    VCL_CLASS(TStringList, TStrings)
+
+    TStringList() = default;
+    explicit TStringList(std::initializer_list<std::string> AEntries);
+
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    std::string Get(int AIndex) const override;
+    void Put(int AIndex, const std::string& AText) override;
+    void Insert(int AIndex, const std::string& AText) override;
+    void Delete(int AIndex) override;
+    void Clear() override;
+    TObject* GetObject(int AIndex) const override;
+    void PutObject(int AIndex, TObject* AObject) override;
+
+private:
+    struct TItem {
+        std::string Text;
+        TObject* Object = nullptr;
+    };
+    std::vector<TItem> FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Class registry
+
+// Makes AClass known by its name. Registering the same class again does
+// nothing; another class of the same name raises EFilerError.
+void RegisterClass(const TClassInfo& AClass);
+void RegisterClasses(std::initializer_list<const TClassInfo*> AClasses);
+// The registered class named AName (case-insensitive), or nullptr.
+const TClassInfo* GetClass(std::string_view AName);
+// As GetClass, but raises EClassNotFound.
+const TClassInfo& FindClass(std::string_view AName);
+
+// Registers the classes of this unit (safe to call twice).
+void RegisterClassesUnit();
+
+}  // namespace vcl

@@ -1,0 +1,69 @@
+// SysUtils: the framework's exception tree and its text helpers.
+//
+// Every error the framework raises is an Exception; code that handles "the
+// framework's errors" catches Exception& and nothing wider.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string AMessage) : FMessage(std::move(AMessage)) {}
+    const std::string& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    std::string FMessage;
+};
+
+#define VCL_EXCEPTION(Name, Base)       \
+    class Name : public Base {          \
+    public:                             \
+        using Base::Base;               \
+    }
+
+VCL_EXCEPTION(EAbort, Exception);
+VCL_EXCEPTION(EConvertError, Exception);
+VCL_EXCEPTION(EOutOfResources, Exception);
+VCL_EXCEPTION(EInvalidOperation, Exception);
+VCL_EXCEPTION(EInvalidCast, Exception);
+VCL_EXCEPTION(EListError, Exception);
+VCL_EXCEPTION(EStringListError, EListError);
+VCL_EXCEPTION(EComponentError, Exception);
+VCL_EXCEPTION(EPropertyError, Exception);
+VCL_EXCEPTION(EClassNotFound, Exception);
+VCL_EXCEPTION(EFilerError, Exception);
+VCL_EXCEPTION(EReadError, EFilerError);
+VCL_EXCEPTION(EWriteError, EFilerError);
+VCL_EXCEPTION(EDatabaseError, Exception);
+VCL_EXCEPTION(EInOutError, Exception);
+
+// Short strings: component properties keep at most this many characters.
+inline constexpr std::size_t ShortStringMax = 255;
+
+// Returns AText cut to at most AMaxChars UTF-8 characters, never inside a
+// character. Bytes that are not valid UTF-8 count as one character each.
+std::string CutToChars(std::string_view AText, std::size_t AMaxChars);
+
+// A short string: AText cut to ShortStringMax characters.
+inline std::string ShortString(std::string_view AText) { return CutToChars(AText, ShortStringMax); }
+
+// Number of UTF-8 characters in AText (invalid bytes count one each).
+std::size_t CharCount(std::string_view AText);
+
+// Upper-cases the ASCII letters a-z only; everything else is kept.
+std::string UpperCase(std::string_view AText);
+// Lower-cases by the Unicode simple lower-case mapping (A-Z, accented
+// capitals, Greek, Cyrillic ...). Invalid UTF-8 bytes are kept as they are.
+std::string AnsiLowerCase(std::string_view AText);
+
+// Integer formatting and parsing in the framework's way.
+std::string IntToStr(long long AValue);
+long long StrToInt(std::string_view AText);  // raises EConvertError
+
+}  // namespace vcl

@@ -1,0 +1,363 @@
+// TypInfo: run-time class and property information.
+//
+//   TIdent, TEnumInfo   enumeration names, shared by the reader and the writer
+//   TSet                a set of enumeration members held in one machine word
+//   TNotifyEvent        an event: callable code plus the handler's name
+//   TValue              a property value as the reader and writer see it
+//   TMemberInfo         one published property, field or method
+//   TClassInfo          a class: name, parent, factory, published members
+//   VCL_CLASS ...       the macros that declare all of it once per class
+//
+// Each class declares its published members once, next to the class, in a
+// static table (see VCL_BEGIN_CLASS). Nothing is built per instance.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace vcl {
+
+class TObject;
+class TPersistent;
+class TComponent;
+struct TClassInfo;
+
+// ---------------------------------------------------------------------------
+// Enumerations
+
+struct TIdent {
+    std::int64_t Value;
+    const char* Name;
+};
+
+struct TEnumInfo {
+    const char* TypeName;
+    std::span<const TIdent> Idents;
+
+    // The name of AValue, or nullptr when it has none.
+    const char* NameOf(std::int64_t AValue) const;
+    // The value named AName (exact, case-insensitive as the classic reader is).
+    std::optional<std::int64_t> ValueOf(std::string_view AName) const;
+};
+
+// Declares `inline constexpr TEnumInfo Var` with the given {value, "name"} pairs.
+#define VCL_ENUM_INFO(Var, TypeName, ...)                                   \
+    inline constexpr ::vcl::TIdent Var##Idents_[] = {__VA_ARGS__};          \
+    inline constexpr ::vcl::TEnumInfo Var{TypeName, Var##Idents_}
+
+// ---------------------------------------------------------------------------
+// Sets: member n is bit n of Word.
+
+template <class E, class Word = std::uint32_t>
+class TSet {
+public:
+    using WordType = Word;
+
+    constexpr TSet() = default;
+    constexpr TSet(std::initializer_list<E> AMembers)
+    {
+        for (E member : AMembers)
+            FBits |= Bit(member);
+    }
+    static constexpr TSet FromBits(Word ABits)
+    {
+        TSet set;
+        set.FBits = ABits;
+        return set;
+    }
+    constexpr Word Bits() const { return FBits; }
+    constexpr bool Contains(E AMember) const { return (FBits & Bit(AMember)) != 0; }
+    constexpr bool Empty() const { return FBits == 0; }
+    constexpr TSet& Include(E AMember) { FBits |= Bit(AMember); return *this; }
+    constexpr TSet& Exclude(E AMember) { FBits &= Word(~Bit(AMember)); return *this; }
+    friend constexpr TSet operator+(TSet a, TSet b) { return FromBits(Word(a.FBits | b.FBits)); }
+    friend constexpr TSet operator-(TSet a, TSet b) { return FromBits(Word(a.FBits & ~b.FBits)); }
+    friend constexpr TSet operator*(TSet a, TSet b) { return FromBits(Word(a.FBits & b.FBits)); }
+    friend constexpr bool operator==(TSet a, TSet b) = default;
+
+private:
+    static constexpr Word Bit(E AMember) { return Word(Word(1) << static_cast<int>(AMember)); }
+    Word FBits = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Events
+
+// An event handler: code to call and, when it was bound by name (from a form
+// description), that name, which the writer stores. A description read
+// without binding keeps the name with no code.
+class TNotifyEvent {
+public:
+    TNotifyEvent() = default;
+    explicit TNotifyEvent(std::function<void(TObject*)> ACode, std::string AName = {})
+        : FCode(std::move(ACode)), FName(std::move(AName)) {}
+    template <class T, class U>
+    TNotifyEvent(T* ASelf, void (U::*AMethod)(TObject*), std::string AName = {})
+        : FCode([ASelf, AMethod](TObject* ASender) { (ASelf->*AMethod)(ASender); }), FName(std::move(AName)) {}
+
+    static TNotifyEvent Unbound(std::string AName) { return TNotifyEvent({}, std::move(AName)); }
+
+    explicit operator bool() const { return bool(FCode); }
+    void operator()(TObject* ASender) const { if (FCode) FCode(ASender); }
+    const std::string& Name() const { return FName; }
+    bool Assigned() const { return FCode || !FName.empty(); }
+
+private:
+    std::function<void(TObject*)> FCode;
+    std::string FName;
+};
+
+// ---------------------------------------------------------------------------
+// Values and members
+
+enum class TTypeKind : std::uint8_t {
+    Integer,      // int64; may carry identifiers (colours)
+    Boolean,      // int64 0 or 1
+    Enumeration,  // int64 ordinal
+    Set,          // int64 bits
+    String,       // std::string
+    StringList,   // std::vector<std::string>
+    IntegerList,  // std::vector<std::int64_t>
+    Class,        // an owned TPersistent sub-object (Font, Items)
+    Component,    // a reference to another component
+    Method,       // a TNotifyEvent
+};
+
+using TValue = std::variant<std::int64_t, std::string, std::vector<std::string>, std::vector<std::int64_t>,
+                            TComponent*, TNotifyEvent>;
+
+enum class TMemberKind : std::uint8_t { Property, Field, Method };
+
+struct TMemberInfo {
+    TMemberKind Member = TMemberKind::Property;
+    const char* Name = "";
+    TTypeKind Kind = TTypeKind::Integer;
+    const TEnumInfo* Enum = nullptr;               // enumeration, set members, integer identifiers
+    const TClassInfo& (*Class)() = nullptr;        // class, component and field types
+    TValue (*Get)(const TObject&) = nullptr;
+    void (*Set)(TObject&, const TValue&) = nullptr;
+    TPersistent* (*Object)(TObject&) = nullptr;    // Class kind: the sub-object
+    bool HasDefault = false;
+    std::int64_t Default = 0;                      // ordinal and set kinds
+    bool (*Stored)(const TObject&) = nullptr;      // nullptr: always stored
+    bool Storable = true;                          // false: never written (Name)
+    void (*Invoke)(TObject&, TObject*) = nullptr;  // notify methods
+    bool (*SetField)(TObject&, TComponent*) = nullptr;  // fields; false on a type mismatch
+
+    bool IsOrdinal() const
+    {
+        return Kind == TTypeKind::Integer || Kind == TTypeKind::Boolean || Kind == TTypeKind::Enumeration ||
+               Kind == TTypeKind::Set;
+    }
+};
+
+struct TClassInfo {
+    const char* Name;
+    const TClassInfo* Parent;
+    TComponent* (*Create)(TComponent* AOwner);  // nullptr: not creatable by name
+    std::span<const TMemberInfo> Members;       // this class's own, in declaration order
+
+    bool InheritsFrom(const TClassInfo& AClass) const;
+    // Looks the member up in this class and then its ancestors.
+    const TMemberInfo* FindProperty(std::string_view AName) const;
+    const TMemberInfo* FindMethod(std::string_view AName) const;
+    const TMemberInfo* FindField(std::string_view AName) const;
+    // Every published property, the root class's first, each class's in order.
+    std::vector<const TMemberInfo*> Properties() const;
+
+private:
+    const TMemberInfo* Find(TMemberKind AKind, std::string_view AName) const;
+};
+
+// Case-insensitive ASCII comparison, as identifiers compare.
+bool SameText(std::string_view a, std::string_view b);
+
+namespace detail {
+
+template <class T>
+TComponent* CreateInstance(TComponent* AOwner)
+{
+    return new T(AOwner);
+}
+
+template <class T>
+constexpr TComponent* (*CreatorOf())(TComponent*)
+{
+    if constexpr (std::is_constructible_v<T, TComponent*> && !std::is_abstract_v<T>)
+        return &CreateInstance<T>;
+    else
+        return nullptr;
+}
+
+template <class T>
+using PropType = std::remove_cvref_t<T>;
+
+template <class T>
+std::int64_t ToOrdinal(const T& AValue)
+{
+    if constexpr (requires { AValue.Bits(); })
+        return static_cast<std::int64_t>(AValue.Bits());
+    else
+        return static_cast<std::int64_t>(AValue);
+}
+
+template <class T>
+T FromOrdinal(std::int64_t AValue)
+{
+    if constexpr (requires { T::FromBits(0); })
+        return T::FromBits(static_cast<typename T::WordType>(AValue));
+    else
+        return static_cast<T>(AValue);
+}
+
+inline constexpr TMemberInfo kSentinel{};
+
+}  // namespace detail
+
+}  // namespace vcl
+
+// ---------------------------------------------------------------------------
+// Declaring a class
+//
+// In the class body:      VCL_CLASS(TPanel, TCustomPanel)
+// In its source file:
+//     VCL_BEGIN_CLASS(TPanel)
+//         VCL_PROP_ENUM(Alignment, AlignmentInfo, taCenter)
+//         VCL_PROP_STR(Caption)
+//     VCL_END_CLASS()
+//
+// Properties are read by `X()` and written by `SetX(value)`.
+
+#define VCL_CLASS(Cls, Base)                                                 \
+public:                                                                      \
+    using Inherited = Base;                                                  \
+    static const ::vcl::TClassInfo& StaticClass();                           \
+    const ::vcl::TClassInfo& ClassType() const override { return StaticClass(); }
+
+#define VCL_BEGIN_CLASS(Cls)                                                 \
+    const ::vcl::TClassInfo& Cls::StaticClass()                              \
+    {                                                                        \
+        using Self = Cls;                                                    \
+        static const char* const className_ = #Cls;                          \
+        static const ::vcl::TMemberInfo members_[] = {                       \
+            ::vcl::detail::kSentinel,
+
+#define VCL_END_CLASS()                                                      \
+        };                                                                   \
+        static const ::vcl::TClassInfo info_{                                \
+            className_, &Self::Inherited::StaticClass(),                     \
+            ::vcl::detail::CreatorOf<Self>(),                                \
+            std::span<const ::vcl::TMemberInfo>(members_ + 1, std::size(members_) - 1)}; \
+        return info_;                                                        \
+    }
+
+// Registers Cls with the class registry when the program starts. Units
+// also offer an explicit Register... call, since a static library drops
+// registration objects nothing refers to.
+#define VCL_REGISTER(Cls) \
+    [[maybe_unused]] static const bool Cls##Registered_ = (::vcl::RegisterClass(Cls::StaticClass()), true)
+
+#define VCL_DETAIL_ORD_GET(P_) \
+    [](const ::vcl::TObject& o) -> ::vcl::TValue { return ::vcl::detail::ToOrdinal(static_cast<const Self&>(o).P_()); }
+#define VCL_DETAIL_ORD_SET(P_)                                                                   \
+    [](::vcl::TObject& o, const ::vcl::TValue& v) {                                                \
+        using T = ::vcl::detail::PropType<decltype(static_cast<const Self&>(o).P_())>;           \
+        static_cast<Self&>(o).Set##P_(::vcl::detail::FromOrdinal<T>(std::get<std::int64_t>(v))); \
+    }
+#define VCL_DETAIL_GET(P_) \
+    [](const ::vcl::TObject& o) -> ::vcl::TValue { return static_cast<const Self&>(o).P_(); }
+#define VCL_DETAIL_SET(P_, Type) \
+    [](::vcl::TObject& o, const ::vcl::TValue& v) { static_cast<Self&>(o).Set##P_(std::get<Type>(v)); }
+#define VCL_DETAIL_STORED(Test) \
+    [](const ::vcl::TObject& o) -> bool { return static_cast<const Self&>(o).Test(); }
+
+#define VCL_DETAIL_ORD(P_, KindV, EnumP, HasDef, Def, StoredF) \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_, .Kind = ::vcl::TTypeKind::KindV, \
+                       .Enum = EnumP, .Get = VCL_DETAIL_ORD_GET(P_), .Set = VCL_DETAIL_ORD_SET(P_),    \
+                       .HasDefault = HasDef, .Default = static_cast<std::int64_t>(Def), .Stored = StoredF},
+
+// Integer property with no default: always written.
+#define VCL_PROP_INT(P_) VCL_DETAIL_ORD(P_, Integer, nullptr, false, 0, nullptr)
+#define VCL_PROP_INT_D(P_, Def) VCL_DETAIL_ORD(P_, Integer, nullptr, true, Def, nullptr)
+#define VCL_PROP_INT_STORED(P_, Test) VCL_DETAIL_ORD(P_, Integer, nullptr, false, 0, VCL_DETAIL_STORED(Test))
+// Integer written as an identifier when one names its value (colours).
+#define VCL_PROP_IDENT(P_, Idents, Def) VCL_DETAIL_ORD(P_, Integer, &Idents, true, Def, nullptr)
+#define VCL_PROP_IDENT_ND(P_, Idents) VCL_DETAIL_ORD(P_, Integer, &Idents, false, 0, nullptr)
+#define VCL_PROP_BOOL(P_, Def) VCL_DETAIL_ORD(P_, Boolean, nullptr, true, Def, nullptr)
+#define VCL_PROP_BOOL_STORED(P_, Def, Test) VCL_DETAIL_ORD(P_, Boolean, nullptr, true, Def, VCL_DETAIL_STORED(Test))
+#define VCL_PROP_ENUM(P_, Info, Def) VCL_DETAIL_ORD(P_, Enumeration, &Info, true, Def, nullptr)
+#define VCL_PROP_ENUM_ND(P_, Info) VCL_DETAIL_ORD(P_, Enumeration, &Info, false, 0, nullptr)
+// A set property with no declared default is always written.
+#define VCL_PROP_SET(P_, Info) VCL_DETAIL_ORD(P_, Set, &Info, false, 0, nullptr)
+#define VCL_PROP_SET_D(P_, Info, DefBits) VCL_DETAIL_ORD(P_, Set, &Info, true, DefBits, nullptr)
+
+// Text property: left out when empty.
+#define VCL_PROP_STR(P_)                                                                        \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::String, .Get = VCL_DETAIL_GET(P_),             \
+                       .Set = VCL_DETAIL_SET(P_, std::string)},
+#define VCL_PROP_STR_STORED(P_, Test)                                                           \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::String, .Get = VCL_DETAIL_GET(P_),             \
+                       .Set = VCL_DETAIL_SET(P_, std::string), .Stored = VCL_DETAIL_STORED(Test)},
+#define VCL_PROP_STRLIST(P_)                                                                    \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::StringList, .Get = VCL_DETAIL_GET(P_),         \
+                       .Set = VCL_DETAIL_SET(P_, std::vector<std::string>)},
+#define VCL_PROP_INTLIST(P_)                                                                    \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::IntegerList, .Get = VCL_DETAIL_GET(P_),        \
+                       .Set = VCL_DETAIL_SET(P_, std::vector<std::int64_t>)},
+// Owned sub-object (a TFont, a TStrings), written as dotted paths.
+#define VCL_PROP_OBJ(P_)                                                                        \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Class,                                           \
+                       .Object = [](::vcl::TObject& o) -> ::vcl::TPersistent* { return static_cast<Self&>(o).P_(); }},
+#define VCL_PROP_OBJ_STORED(P_, Test)                                                           \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Class,                                           \
+                       .Object = [](::vcl::TObject& o) -> ::vcl::TPersistent* { return static_cast<Self&>(o).P_(); }, \
+                       .Stored = VCL_DETAIL_STORED(Test)},
+// Reference to another component of class Cls (or derived).
+#define VCL_PROP_COMP(P_, Cls)                                                                  \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Component, .Class = &Cls::StaticClass,           \
+                       .Get = [](const ::vcl::TObject& o) -> ::vcl::TValue {                      \
+                           return static_cast<::vcl::TComponent*>(static_cast<const Self&>(o).P_()); }, \
+                       .Set = [](::vcl::TObject& o, const ::vcl::TValue& v) {                     \
+                           static_cast<Self&>(o).Set##P_(dynamic_cast<Cls*>(std::get<::vcl::TComponent*>(v))); }},
+#define VCL_PROP_EVENT(P_)                                                                      \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Method, .Get = VCL_DETAIL_GET(P_),             \
+                       .Set = VCL_DETAIL_SET(P_, ::vcl::TNotifyEvent)},
+
+// Published field: a member `Cls* Name` that the reader points at the
+// component of that name.
+#define VCL_FIELD(P_)                                                                           \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Field, .Name = #P_,                        \
+                       .Kind = ::vcl::TTypeKind::Component,                                       \
+                       .Class = &std::remove_pointer_t<decltype(Self::P_)>::StaticClass,        \
+                       .SetField = [](::vcl::TObject& o, ::vcl::TComponent* c) -> bool {          \
+                           using T = std::remove_pointer_t<decltype(Self::P_)>;                 \
+                           T* typed = dynamic_cast<T*>(c);                                        \
+                           if (c && !typed) return false;                                         \
+                           static_cast<Self&>(o).P_ = typed;                                    \
+                           return true; }},
+// Published method with the notify signature `void Name(TObject* Sender)`.
+#define VCL_METHOD(P_)                                                                          \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Method, .Name = #P_,                       \
+                       .Kind = ::vcl::TTypeKind::Method,                                          \
+                       .Invoke = [](::vcl::TObject& o, ::vcl::TObject* s) { static_cast<Self&>(o).P_(s); }},
+// Published method of another signature: listed by name, not bindable to events.
+#define VCL_METHOD_OTHER(P_) \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Method, .Name = #P_, .Kind = ::vcl::TTypeKind::Method},

@@ -1,0 +1,164 @@
+// The object model's base: ownership, notification, registry, short strings.
+#include <gtest/gtest.h>
+
+#include "vcl/core/Classes.h"
+
+using namespace vcl;
+
+namespace {
+
+// A component that holds a reference to another and hears of its end.
+class TWatcher : public TComponent {
+    VCL_CLASS(TWatcher, TComponent)
+    using TComponent::TComponent;
+    TComponent* Target = nullptr;
+    void Watch(TComponent* ATarget) { Target = ATarget; ATarget->FreeNotification(this); }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override
+    {
+        TComponent::Notification(AComponent, AOperation);
+        if (AOperation == TOperation::opRemove && AComponent == Target)
+            Target = nullptr;
+    }
+};
+
+class TOwnerWithField : public TComponent {
+    VCL_CLASS(TOwnerWithField, TComponent)
+    using TComponent::TComponent;
+    TWatcher* Watcher1 = nullptr;
+};
+
+}  // namespace
+
+VCL_BEGIN_CLASS(TWatcher)
+VCL_END_CLASS()
+VCL_BEGIN_CLASS(TOwnerWithField)
+    VCL_FIELD(Watcher1)
+VCL_END_CLASS()
+
+TEST(Component, OwnerListsComponentsInCreationOrderAndDestroysThem)
+{
+    int destroyed = 0;
+    struct TCounted : TComponent {
+        int* Counter;
+        TCounted(TComponent* AOwner, int* ACounter) : TComponent(AOwner), Counter(ACounter) {}
+        ~TCounted() override { ++*Counter; }
+    };
+    auto* owner = new TComponent(nullptr);
+    auto* a = new TCounted(owner, &destroyed);
+    auto* b = new TCounted(owner, &destroyed);
+    ASSERT_EQ(owner->ComponentCount(), 2);
+    EXPECT_EQ(owner->Components(0), a);
+    EXPECT_EQ(owner->Components(1), b);
+    EXPECT_THROW(owner->Components(2), EListError);
+    delete a;
+    ASSERT_EQ(owner->ComponentCount(), 1);
+    EXPECT_EQ(owner->Components(0), b);
+    delete owner;
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST(Component, FreeNotificationClearsReferences)
+{
+    TComponent owner(nullptr);
+    auto* watcher = new TWatcher(&owner);
+    auto* target = new TComponent(&owner);
+    watcher->Watch(target);
+    delete target;
+    EXPECT_EQ(watcher->Target, nullptr);
+
+    // The watcher going first leaves nothing behind in the target.
+    auto* target2 = new TComponent(&owner);
+    watcher->Watch(target2);
+    delete watcher;
+    delete target2;  // would touch the freed watcher if it were still listed
+}
+
+TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner)
+{
+    TComponent owner(nullptr);
+    auto* a = new TComponent(&owner);
+    auto* b = new TComponent(&owner);
+    a->SetName("Panel1");
+    EXPECT_EQ(owner.FindComponent("panel1"), a);
+    EXPECT_THROW(b->SetName("PANEL1"), EComponentError);
+    EXPECT_THROW(b->SetName("1Panel"), EComponentError);
+    EXPECT_THROW(b->SetName("Pan el"), EComponentError);
+    b->SetName("Panel2");
+    EXPECT_EQ(b->Name(), "Panel2");
+}
+
+TEST(Component, NamingPointsTheOwnersPublishedField)
+{
+    TOwnerWithField owner(nullptr);
+    auto* watcher = new TWatcher(&owner);
+    watcher->SetName("Watcher1");
+    EXPECT_EQ(owner.Watcher1, watcher);
+    delete watcher;
+    EXPECT_EQ(owner.Watcher1, nullptr);
+
+    auto* wrongType = new TComponent(&owner);
+    EXPECT_THROW(wrongType->SetName("Watcher1"), EComponentError);
+    EXPECT_EQ(owner.Watcher1, nullptr);
+}
+
+TEST(Registry, FindsRegisteredClassesByName)
+{
+    RegisterClassesUnit();
+    RegisterClassesUnit();  // twice is harmless
+    EXPECT_EQ(&FindClass("TStringList"), &TStringList::StaticClass());
+    EXPECT_EQ(GetClass("tcomponent"), &TComponent::StaticClass());
+    EXPECT_EQ(GetClass("TNoSuchClass"), nullptr);
+    EXPECT_THROW(FindClass("TNoSuchClass"), EClassNotFound);
+    EXPECT_TRUE(TStringList::StaticClass().InheritsFrom(TStrings::StaticClass()));
+    EXPECT_FALSE(TStrings::StaticClass().InheritsFrom(TStringList::StaticClass()));
+}
+
+TEST(Strings, ListKeepsEntriesAndReportsChanges)
+{
+    TStringList list{"a", "b"};
+    int changes = 0;
+    list.OnChange = [&] { ++changes; };
+    list.Add("c");
+    list.Put(0, "A");
+    EXPECT_EQ(list.ToVector(), (std::vector<std::string>{"A", "b", "c"}));
+    EXPECT_EQ(changes, 2);
+    list.BeginUpdate();
+    list.Delete(1);
+    list.Delete(0);
+    list.EndUpdate();
+    EXPECT_EQ(changes, 3);
+    EXPECT_THROW(list.Get(1), EStringListError);
+    EXPECT_EQ(list.IndexOf("c"), 0);
+    EXPECT_EQ(list.IndexOf("C"), -1);
+}
+
+TEST(ShortStrings, CutAtCharacterBoundary)
+{
+    struct Case {
+        std::string Text;
+        std::size_t Max;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abcdef", 3, "abc"},
+        {"\xC3\xA5\xC3\xA4\xC3\xB6", 2, "\xC3\xA5\xC3\xA4"},  // åäö
+        {"a\xE2\x82\xAC" "b", 2, "a\xE2\x82\xAC"},               // a€b
+        {"\xFF\xFE" "x", 2, "\xFF\xFE"},                         // invalid bytes count one each
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutToChars(c.Text, c.Max), c.Expected) << c.Text;
+    EXPECT_EQ(CharCount(ShortString(std::string(300, 'x'))), 255u);
+    EXPECT_EQ(CharCount(ShortString(std::string(300 * 2, '\xC3').replace(1, 1, "\xA5"))), 255u);
+}
+
+TEST(Text, CaseMappings)
+{
+    EXPECT_EQ(UpperCase("swe\xC3\xA5"), "SWE\xC3\xA5");  // only a-z
+    EXPECT_EQ(AnsiLowerCase("NAME"), "name");
+    EXPECT_EQ(AnsiLowerCase("\xC3\x84R"), "\xC3\xA4r");  // ÄR -> är
+    EXPECT_EQ(AnsiLowerCase("\xC3\x96\xC3\x85"), "\xC3\xB6\xC3\xA5");
+    EXPECT_EQ(AnsiLowerCase("\xFF" "A"), "\xFF" "a");
+}
