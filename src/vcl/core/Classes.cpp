@@ -58,11 +58,21 @@ std::vector<const TMemberInfo*> TClassInfo::Properties() const
     std::vector<const TClassInfo*> chain;
     for (const TClassInfo* c = this; c; c = c->Parent)
         chain.push_back(c);
+    // A class that declares a property of an ancestor's name redeclares it
+    // (another default, not stored): it keeps the ancestor's place.
     std::vector<const TMemberInfo*> result;
-    for (auto c = chain.rbegin(); c != chain.rend(); ++c)
-        for (const TMemberInfo& member : (*c)->Members)
-            if (member.Member == TMemberKind::Property)
+    for (auto c = chain.rbegin(); c != chain.rend(); ++c) {
+        for (const TMemberInfo& member : (*c)->Members) {
+            if (member.Member != TMemberKind::Property)
+                continue;
+            auto same = std::find_if(result.begin(), result.end(),
+                                     [&](const TMemberInfo* m) { return SameText(m->Name, member.Name); });
+            if (same != result.end())
+                *same = &member;
+            else
                 result.push_back(&member);
+        }
+    }
     return result;
 }
 

@@ -172,7 +172,8 @@ struct TClassInfo {
     const TMemberInfo* FindProperty(std::string_view AName) const;
     const TMemberInfo* FindMethod(std::string_view AName) const;
     const TMemberInfo* FindField(std::string_view AName) const;
-    // Every published property, the root class's first, each class's in order.
+    // Every published property, the root class's first, each class's in
+    // order; a redeclared property takes its ancestor's place.
     std::vector<const TMemberInfo*> Properties() const;
 
 private:
