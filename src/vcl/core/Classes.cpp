@@ -102,6 +102,10 @@ VCL_BEGIN_CLASS(TComponent)
     TMemberInfo{.Member = TMemberKind::Property, .Name = "Name", .Kind = TTypeKind::String,
                 .Get = VCL_DETAIL_GET(Name), .Set = VCL_DETAIL_SET(Name, std::string), .Storable = false},
     VCL_PROP_INT_D(Tag, 0)
+    TMemberInfo{.Member = TMemberKind::Property, .Name = "Left", .Kind = TTypeKind::Integer,
+                .Get = VCL_DETAIL_ORD_GET(DesignLeft), .Set = VCL_DETAIL_ORD_SET(DesignLeft), .HasDefault = true},
+    TMemberInfo{.Member = TMemberKind::Property, .Name = "Top", .Kind = TTypeKind::Integer,
+                .Get = VCL_DETAIL_ORD_GET(DesignTop), .Set = VCL_DETAIL_ORD_SET(DesignTop), .HasDefault = true},
 VCL_END_CLASS()
 
 TComponent::TComponent(TComponent* AOwner)

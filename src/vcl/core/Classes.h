@@ -67,6 +67,12 @@ class TComponent : public TPersistent {
     void SetName(const std::string& AName);
     std::int64_t Tag() const { return FTag; }
     void SetTag(std::int64_t ATag) { FTag = ATag; }
+    // Where a designer shows a non-visual component; stored as Left and
+    // Top, no effect at run time. Controls redeclare Left and Top.
+    int DesignLeft() const { return FDesignLeft; }
+    void SetDesignLeft(int AValue) { FDesignLeft = AValue; }
+    int DesignTop() const { return FDesignTop; }
+    void SetDesignTop(int AValue) { FDesignTop = AValue; }
 
     TComponent* Owner() const { return FOwner; }
     int ComponentCount() const { return static_cast<int>(FComponents.size()); }
@@ -114,6 +120,8 @@ private:
 
     std::string FName;
     std::int64_t FTag = 0;
+    int FDesignLeft = 0;
+    int FDesignTop = 0;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
     std::vector<TComponent*> FFreeNotifies;
