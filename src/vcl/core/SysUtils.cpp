@@ -114,6 +114,27 @@ std::string AnsiLowerCase(std::string_view AText)
     return result;
 }
 
+namespace {
+
+std::string FormatReadError(const std::string& AText, const std::string& AFile, int ALine, int AColumn)
+{
+    std::string where = AFile;
+    if (ALine > 0) {
+        if (!where.empty())
+            where += ':';
+        where += std::to_string(ALine) + ':' + std::to_string(AColumn);
+    }
+    return where.empty() ? AText : where + ": " + AText;
+}
+
+}  // namespace
+
+EReadError::EReadError(std::string AText, std::string AFile, int ALine, int AColumn, std::string APath)
+    : EFilerError(FormatReadError(AText, AFile, ALine, AColumn)), FText(std::move(AText)), FFile(std::move(AFile)),
+      FLine(ALine), FColumn(AColumn), FPath(std::move(APath))
+{
+}
+
 std::string IntToStr(long long AValue) { return std::to_string(AValue); }
 
 long long StrToInt(std::string_view AText)

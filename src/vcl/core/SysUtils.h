@@ -38,7 +38,29 @@ VCL_EXCEPTION(EComponentError, Exception);
 VCL_EXCEPTION(EPropertyError, Exception);
 VCL_EXCEPTION(EClassNotFound, Exception);
 VCL_EXCEPTION(EFilerError, Exception);
-VCL_EXCEPTION(EReadError, EFilerError);
+// A description that could not be read. Raised with a position, it reads
+// `file:line:col: text` (`line:col: text` without a file name, `file: text`
+// without a line); Text() is the message alone.
+class EReadError : public EFilerError {
+public:
+    explicit EReadError(std::string AText) : EFilerError(AText), FText(std::move(AText)) {}
+    EReadError(std::string AText, std::string AFile, int ALine, int AColumn, std::string APath = {});
+
+    const std::string& Text() const noexcept { return FText; }
+    const std::string& File() const noexcept { return FFile; }
+    int Line() const noexcept { return FLine; }      // 1-based; 0 when unknown
+    int Column() const noexcept { return FColumn; }  // 1-based, in characters
+    // The object being read, as dotted names ("Form1.Panel2.Label1").
+    const std::string& Path() const noexcept { return FPath; }
+    bool HasPosition() const noexcept { return FLine > 0; }
+
+private:
+    std::string FText;
+    std::string FFile;
+    int FLine = 0;
+    int FColumn = 0;
+    std::string FPath;
+};
 VCL_EXCEPTION(EWriteError, EFilerError);
 VCL_EXCEPTION(EDatabaseError, Exception);
 VCL_EXCEPTION(EInOutError, Exception);
