@@ -71,6 +71,12 @@ bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= '
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
 
+std::string ByteText(unsigned char AByte)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    return std::string("byte 0x") + hex[AByte >> 4] + hex[AByte & 15];
+}
+
 std::string PositionText(TPosition APosition)
 {
     return std::to_string(APosition.Line) + ':' + std::to_string(APosition.Column);
@@ -160,10 +166,8 @@ std::string TLexer::DescribeHere() const
         return std::string("'") + char(c) + "'";
     char32_t code;
     const std::size_t length = DecodeUtf8(FText, FPos, code);
-    if (length == 0) {
-        static const char hex[] = "0123456789ABCDEF";
-        return std::string("the byte 0x") + hex[c >> 4] + hex[c & 15] + ", which is not UTF-8";
-    }
+    if (length == 0)
+        return ByteText(c) + ", which is not UTF-8";
     return "'" + std::string(FText.substr(FPos, length)) + "'";
 }
 
@@ -271,7 +275,8 @@ void TLexer::ScanString(TToken& AToken)
                 char32_t code;
                 const std::size_t length = DecodeUtf8(FText, FPos, code);
                 if (length == 0)
-                    Fail(Here(), "unexpected " + DescribeHere() + " in a string (descriptions are UTF-8)");
+                    Fail(Here(), "invalid UTF-8 in a string: " + ByteText(static_cast<unsigned char>(c)) +
+                                     " (descriptions are UTF-8)");
                 AToken.Text.append(FText.substr(FPos, length));
                 for (std::size_t k = 0; k < length; ++k)
                     Advance();
@@ -298,6 +303,7 @@ private:
     {
         return FToken.Kind == TTokenKind::Identifier && SameText(FToken.Source, AWord);
     }
+    bool IsKeyword() const { return IsWord("object") || IsWord("end"); }
     bool IsSymbol(char ASymbol) const
     {
         return FToken.Kind == TTokenKind::Symbol && FToken.Source.size() == 1 && FToken.Source[0] == ASymbol;
@@ -360,14 +366,14 @@ void TParser::ParseObject(TObjectNode& ANode, int ADepth)
     if (ADepth > kMaxNesting)
         FLexer.Fail(ANode.Position, "objects are nested more than " + std::to_string(kMaxNesting) + " levels deep");
     Advance();
-    if (FToken.Kind != TTokenKind::Identifier)
+    if (FToken.Kind != TTokenKind::Identifier || IsKeyword())
         Expected("a name or a class name after 'object'");
     std::string first(FToken.Source);
     const TPosition firstPosition = FToken.Position;
     Advance();
     if (IsSymbol(':')) {
         Advance();
-        if (FToken.Kind != TTokenKind::Identifier)
+        if (FToken.Kind != TTokenKind::Identifier || IsKeyword())
             Expected("a class name after ':'");
         ANode.Name = std::move(first);
         ANode.NamePosition = firstPosition;
@@ -446,7 +452,7 @@ TValueNode TParser::ParseValue(int AListDepth, bool AInList)
             value.Text += FToken.Text;
             Advance();
         }
-    } else if (FToken.Kind == TTokenKind::Identifier && !AInList) {
+    } else if (FToken.Kind == TTokenKind::Identifier && !AInList && !IsKeyword()) {
         value.Kind = TValueKind::Identifier;
         value.Text = std::string(FToken.Source);
         Advance();
