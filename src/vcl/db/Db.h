@@ -290,9 +290,9 @@ protected:
     virtual bool InternalDelete() = 0;
     // Column names of the table, for GetFieldNames on a closed data set.
     virtual std::vector<std::string> InternalColumnNames() { return {}; }
-    // Runs the key search of the first AKeyCount slots of AKey; reads the
-    // record found. Never raises.
-    virtual bool InternalGotoKey(const std::vector<TFieldData>& AKey, int AKeyCount) = 0;
+    // Runs the key search with the key buffer AKey (slots as the record
+    // buffer's); reads the record found. Never raises.
+    virtual bool InternalGotoKey(const std::vector<TFieldData>& AKey) = 0;
 
     void AppendFieldDef(TFieldDef ADef) { FFieldDefs.push_back(std::move(ADef)); }
     const std::vector<TFieldDef>& FieldDefs() const { return FFieldDefs; }
@@ -306,8 +306,10 @@ protected:
     void SetState(TDataSetState AState);
     // Enters dsSetKey with a cleared key buffer; leaves it for the search.
     void BeginSetKey();
-    std::vector<TFieldData>& KeyBuffer() { return FKeyBuffer; }
     void EndSetKey();
+    // Leaves dsSetKey and searches the key buffer; the record found becomes
+    // current. False, with the cursor unchanged, when none is found.
+    bool GotoKeyBuffer();
     void DataEvent(TDataEvent AEvent, std::intptr_t AInfo = 0);
     // Closes without posting, for destructors of engine classes.
     void CloseForDestroy() noexcept;
@@ -323,7 +325,6 @@ private:
     void AddDataSource(TDataSource* ASource);
     void RemoveDataSource(TDataSource* ASource);
     void DoClose() noexcept;
-    void AfterMove(bool AFound);
 
     TDataSetState FState = dsInactive;
     std::vector<TField*> FFields;

@@ -109,7 +109,7 @@ protected:
                       const std::vector<bool>& AChanged) override;
     bool InternalDelete() override;
     std::vector<std::string> InternalColumnNames() override;
-    bool InternalGotoKey(const std::vector<TFieldData>& AKey, int AKeyCount) override;
+    bool InternalGotoKey(const std::vector<TFieldData>& AKey) override;
 
 private:
     std::string FDatabaseName;

@@ -1,0 +1,235 @@
+// DbTables: TTable over the SQLite engine (SqliteEngine_p.h).
+#include "vcl/db/DbTables.h"
+
+#include "vcl/db/SqliteEngine_p.h"
+
+namespace vcl {
+
+VCL_BEGIN_CLASS(TTable)
+    VCL_PROP_STR(DatabaseName)
+    VCL_PROP_BOOL(Exclusive, false)
+    VCL_PROP_STR(IndexName)
+    VCL_PROP_BOOL(ReadOnly, false)
+    VCL_PROP_STR(TableName)
+    VCL_PROP_ENUM(TableType, TableTypeInfo, ttDefault)
+VCL_END_CLASS()
+VCL_REGISTER(TTable);
+
+TTable::TTable(TComponent* AOwner) : TDataSet(AOwner) {}
+
+TTable::~TTable() { CloseForDestroy(); }
+
+void TTable::SetDatabaseName(const std::string& AName)
+{
+    CheckInactive();
+    FDatabaseName = ShortString(AName);
+}
+
+void TTable::SetTableName(const std::string& AName)
+{
+    CheckInactive();
+    FTableName = ShortString(AName);
+}
+
+void TTable::SetTableType(TTableType AType)
+{
+    CheckInactive();
+    FTableType = AType;
+}
+
+void TTable::SetIndexName(const std::string& AName)
+{
+    CheckInactive();
+    FIndexName = ShortString(AName);
+}
+
+void TTable::SetExclusive(bool AExclusive)
+{
+    CheckInactive();
+    FExclusive = AExclusive;
+}
+
+void TTable::SetReadOnly(bool AReadOnly)
+{
+    CheckInactive();
+    FReadOnly = AReadOnly;
+}
+
+namespace {
+
+// The part of APath after its last separator.
+std::string_view BaseName(std::string_view APath)
+{
+    const std::size_t slash = APath.find_last_of('/');
+    return slash == std::string_view::npos ? APath : APath.substr(slash + 1);
+}
+
+bool HasExtension(std::string_view AName) { return BaseName(AName).find('.') != std::string_view::npos; }
+
+}  // namespace
+
+std::string TTable::TableFileName() const
+{
+    std::string path = FDatabaseName + FTableName;
+    if (FTableType == ttDefault && !HasExtension(FTableName))
+        path += ".db";
+    return path;
+}
+
+namespace {
+
+detail::TOpenParams OpenParams(const TTable& ATable, bool AWithIndex)
+{
+    if (ATable.TableType() != ttDefault)
+        throw EDatabaseError(std::string("Table type ") + TableTypeInfo.NameOf(ATable.TableType()) +
+                             " is not supported; tables are SQLite files (ttDefault)");
+    if (ATable.TableName().empty())
+        throw EDatabaseError("No table name given" + (ATable.Name().empty() ? std::string() : " for " + ATable.Name()));
+    detail::TOpenParams params;
+    params.Path = ATable.TableFileName();
+    const std::size_t slash = params.Path.find_last_of('/');
+    params.Folder = slash == std::string::npos ? std::string() : params.Path.substr(0, slash + 1);
+    const std::string_view base = BaseName(ATable.TableName());
+    params.Table = std::string(base.substr(0, base.find('.')));
+    if (AWithIndex)
+        params.Index = ATable.IndexName();
+    params.Exclusive = ATable.Exclusive();
+    params.ReadOnly = ATable.ReadOnly();
+    return params;
+}
+
+}  // namespace
+
+void TTable::InternalOpen()
+{
+    FEngine = std::make_unique<detail::TTableEngine>(OpenParams(*this, true));
+    for (const TFieldDef& column : FEngine->Columns())
+        AppendFieldDef(column);
+}
+
+int TTable::InternalBindField(const TField& AField) { return FEngine->BindField(AField); }
+
+void TTable::InternalPrepare()
+{
+    const std::vector<int>& columns = BufferColumns();
+    std::vector<int> keySlots;
+    FIndexFields.clear();
+    for (int keyColumn : FEngine->KeyColumns()) {
+        int slot = -1;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == keyColumn + 1) {
+                slot = static_cast<int>(i);
+                break;
+            }
+        if (slot < 0)
+            throw EDatabaseError("Index '" + IndexName() + "' of table '" + FEngine->TableName() + "' in " +
+                                 FEngine->Path() + " has the key column " +
+                                 FEngine->Columns()[static_cast<std::size_t>(keyColumn)].Name +
+                                 ", for which there is no field");
+        keySlots.push_back(slot);
+        FIndexFields.push_back(Fields(slot));
+    }
+    FEngine->Prepare(columns, keySlots);
+}
+
+void TTable::InternalClose()
+{
+    FReadBatchCount = 0;
+    FIndexFields.clear();
+    FEngine.reset();
+}
+
+bool TTable::InternalFirst() { return FEngine->First(CurrentRecord()); }
+bool TTable::InternalLast() { return FEngine->Last(CurrentRecord()); }
+int TTable::InternalMoveBy(int ADistance) { return FEngine->MoveBy(ADistance, CurrentRecord()); }
+bool TTable::InternalSetRecNo(int ARecNo) { return FEngine->SetRecNo(ARecNo, CurrentRecord()); }
+int TTable::InternalRecNo() { return FEngine->RecNo(); }
+int TTable::InternalRecordCount() { return FEngine->RecordCount(); }
+bool TTable::InternalRefresh() { return FEngine->Refresh(CurrentRecord()); }
+
+void TTable::InternalPost(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged)
+{
+    FEngine->Post(AInserting, AValues, AChanged, CurrentRecord());
+}
+
+bool TTable::InternalDelete() { return FEngine->Delete(CurrentRecord()); }
+
+std::vector<std::string> TTable::InternalColumnNames()
+{
+    const detail::TTableEngine engine(OpenParams(*this, false));
+    std::vector<std::string> names;
+    for (const TFieldDef& column : engine.Columns())
+        names.push_back(column.Name);
+    return names;
+}
+
+bool TTable::InternalGotoKey(const std::vector<TFieldData>& AKey) { return FEngine->GotoKey(AKey, CurrentRecord()); }
+
+int TTable::IndexFieldCount() const { return static_cast<int>(FIndexFields.size()); }
+
+TField* TTable::IndexFields(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= IndexFieldCount())
+        throw EListError("Index field " + std::to_string(AIndex) + " out of bounds: " +
+                         (FIndexFields.empty() ? std::string("no index is open")
+                                               : "the index has " + std::to_string(IndexFieldCount()) + " key fields"));
+    return FIndexFields[static_cast<std::size_t>(AIndex)];
+}
+
+void TTable::SetKey()
+{
+    CheckActive();
+    if (FIndexFields.empty())
+        throw EDatabaseError("Table '" + FTableName + "' was opened without an index to search");
+    BeginSetKey();
+}
+
+bool TTable::GotoKey()
+{
+    CheckActive();
+    if (FIndexFields.empty())
+        throw EDatabaseError("Table '" + FTableName + "' was opened without an index to search");
+    return GotoKeyBuffer();
+}
+
+bool TTable::FindKey(const std::vector<std::string>& AValues)
+{
+    SetKey();
+    for (std::size_t i = 0; i < AValues.size(); ++i)
+        IndexFields(static_cast<int>(i))->SetAsString(AValues[i]);
+    return GotoKey();
+}
+
+void TTable::GetIndexNames(TStrings& AList)
+{
+    CheckActive();
+    const std::vector<std::string> names = FEngine->IndexNames();
+    AList.BeginUpdate();
+    AList.Clear();
+    for (const std::string& name : names)
+        AList.Add(name);
+    AList.EndUpdate();
+}
+
+void TTable::BeginRead()
+{
+    CheckActive();
+    FEngine->BeginRead();
+    ++FReadBatchCount;
+}
+
+void TTable::EndRead()
+{
+    if (FReadBatchCount == 0 || !FEngine)
+        return;
+    --FReadBatchCount;
+    FEngine->EndRead();
+}
+
+void RegisterDbClasses()
+{
+    RegisterClasses({&TStringField::StaticClass(), &TIntegerField::StaticClass(), &TFloatField::StaticClass(),
+                     &TBooleanField::StaticClass(), &TTable::StaticClass(), &TDataSource::StaticClass()});
+}
+
+}  // namespace vcl

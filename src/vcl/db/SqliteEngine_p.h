@@ -1,0 +1,166 @@
+// The SQLite engine behind TTable. Not interface: only the table layer and
+// its tests include it.
+//
+//   TStatement     an owned prepared statement (only the first statement of
+//                  a text is ever prepared; a text with more is refused)
+//   TConnection    a hardened connection to an existing file
+//   TTableEngine   one open table: its columns, its index, the key search,
+//                  the keyset cursor and the writes
+//   QuoteIdent     an identifier quoted for SQL text, " doubled
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/db/Db.h"
+
+namespace vcl::detail {
+
+// "name" with every " doubled: the only way outside text enters SQL.
+std::string QuoteIdent(std::string_view AName);
+
+// The kind and size of field a declared column type gives, by SQLite's
+// affinity rules: CHAR(n)/VARCHAR(n) a text of n characters, types with
+// INT an integer, BOOL a boolean, REAL/FLOAT/DOUBLE/NUMERIC/DECIMAL a real;
+// BLOB or no type none (ftUnknown). Texts without a size hold 255.
+TFieldDef ColumnDef(std::string_view AName, std::string_view ADeclaredType);
+
+class TStatement {
+public:
+    TStatement() = default;
+    explicit TStatement(sqlite3_stmt* AStmt) : FStmt(AStmt) {}
+    ~TStatement() { sqlite3_finalize(FStmt); }
+    TStatement(TStatement&& AOther) noexcept : FStmt(AOther.FStmt) { AOther.FStmt = nullptr; }
+    TStatement& operator=(TStatement&& AOther) noexcept;
+
+    sqlite3_stmt* Get() const { return FStmt; }
+    explicit operator bool() const { return FStmt != nullptr; }
+    void Reset() { sqlite3_reset(FStmt); }
+    void Bind(int AIndex, const TFieldData& AValue);
+    void BindInt(int AIndex, std::int64_t AValue) { sqlite3_bind_int64(FStmt, AIndex, AValue); }
+    void BindText(int AIndex, std::string_view AText);
+
+private:
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+struct TOpenParams {
+    std::string Path;      // the table file
+    std::string Folder;    // its folder, for messages
+    std::string Table;     // table name
+    std::string Index;     // index name or empty
+    bool Exclusive = false;
+    bool ReadOnly = false;
+};
+
+class TConnection {
+public:
+    // Opens an existing file, never creating one, refusing symbolic links.
+    // Raises EDatabaseError naming the folder or file that is missing.
+    TConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly);
+    ~TConnection();
+    TConnection(const TConnection&) = delete;
+    TConnection& operator=(const TConnection&) = delete;
+
+    sqlite3* Db() const { return FDb; }
+    const std::string& Path() const { return FPath; }
+    // Raises EDatabaseError with the engine's last message and the path.
+    [[noreturn]] void Fail(std::string_view AWhile) const;
+    // Prepares the only statement of ASql; raises on failure.
+    TStatement Prepare(std::string_view ASql) const;
+    // Runs a statement to its end; raises on failure.
+    void Exec(std::string_view ASql) const;
+
+private:
+    sqlite3* FDb = nullptr;
+    std::string FPath;
+};
+
+class TTableEngine {
+public:
+    // Opens the file and checks table and index. Raises EDatabaseError.
+    explicit TTableEngine(const TOpenParams& AParams);
+
+    const std::vector<TFieldDef>& Columns() const { return FColumns; }
+    const std::string& TableName() const { return FTable; }
+    const std::string& Path() const { return FConnection.Path(); }
+    // Column positions (from 0) of the index's key, in key order.
+    const std::vector<int>& KeyColumns() const { return FKeyColumns; }
+    std::vector<std::string> IndexNames();
+
+    // The column (from 1) that AField reads, checked by name, kind and size.
+    int BindField(const TField& AField) const;
+    // Makes the statements for the columns of ASlotColumns (from 1, one per
+    // record slot). AKeySlots: the slot of each key column, or -1.
+    void Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots);
+
+    // Cursor: each reads the current record into ARecord.
+    bool First(std::vector<TFieldData>& ARecord);
+    bool Last(std::vector<TFieldData>& ARecord);
+    int MoveBy(int ADistance, std::vector<TFieldData>& ARecord);
+    bool SetRecNo(int ARecNo, std::vector<TFieldData>& ARecord);
+    int RecNo();
+    int RecordCount();
+    bool Refresh(std::vector<TFieldData>& ARecord);
+    bool GotoKey(const std::vector<TFieldData>& AKey, std::vector<TFieldData>& ARecord) noexcept;
+    void Post(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged,
+              std::vector<TFieldData>& ARecord);
+    bool Delete(std::vector<TFieldData>& ARecord);
+
+    void BeginRead();
+    void EndRead() noexcept;
+
+private:
+    struct TRow {
+        std::int64_t RowId = 0;
+        std::vector<TFieldData> Values;
+    };
+    enum class TDirection { Forward, Backward };
+
+    std::string SelectList() const;
+    void ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const;
+    // Fills the window from the row with rowid ARowId onwards (or backwards),
+    // skipping AOffset rows; answers the number of rows read.
+    std::size_t Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit);
+    std::int64_t Count(const char* AWhere, std::int64_t ARowId);
+    void EnsureWindow();
+    bool Current(std::vector<TFieldData>& ARecord) const;
+    void WriteTransaction(const std::function<void()>& AWork);
+
+    TConnection FConnection;
+    std::string FTable;
+    std::string FIndex;
+    std::string FRowId;  // an unshadowed name of the rowid
+    std::vector<TFieldDef> FColumns;
+    std::vector<int> FKeyColumns;
+    std::vector<std::string> FKeyCollations;
+    std::vector<int> FSlotColumns;
+    std::vector<int> FKeySlots;
+
+    TStatement FForward;   // rows with rowid >= ?1 ascending, LIMIT ?2 OFFSET ?3
+    TStatement FBackward;  // rows with rowid <= ?1 descending, LIMIT ?2 OFFSET ?3
+    TStatement FCountAll;
+    TStatement FCountBefore;  // rowid < ?1
+    TStatement FCountAfter;   // rowid > ?1
+    TStatement FRange;        // min and max rowid
+    std::vector<TStatement> FKeySearch;  // by number of key fields given, from 1
+
+    // The window: consecutive rows in rowid order around the current one.
+    std::vector<TRow> FWindow;
+    std::size_t FPos = 0;
+    bool FWindowValid = false;
+    int FWindowStart = 0;  // record number of FWindow[0], 0 when unknown
+    bool FHasCurrent = false;
+    std::int64_t FCurrentRowId = 0;
+    int FCount = -1;       // cached record count, -1 when unknown
+    bool FDense = false;   // rowids run from FMinRowId without gaps
+    std::int64_t FMinRowId = 0;
+    int FReadDepth = 0;
+};
+
+}  // namespace vcl::detail
