@@ -162,3 +162,17 @@ TEST(Text, CaseMappings)
     EXPECT_EQ(AnsiLowerCase("\xC3\x96\xC3\x85"), "\xC3\xB6\xC3\xA5");
     EXPECT_EQ(AnsiLowerCase("\xFF" "A"), "\xFF" "a");
 }
+
+TEST(Text, ExtractFilePathKeepsTheSeparator)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/demo/chanlang", "/opt/demo/"},
+        {"/chanlang", "/"},
+        {"chanlang", ""},
+        {"", ""},
+        {"/opt/demo/", "/opt/demo/"},
+    };
+    for (const auto& [path, folder] : cases)
+        EXPECT_EQ(ExtractFilePath(path), folder) << path;
+    EXPECT_EQ(ExtractFilePath(ExecutablePath()).back(), '/');
+}

@@ -1,6 +1,8 @@
 #include "vcl/core/SysUtils.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <cwctype>
 #include <locale>
 
@@ -148,6 +150,24 @@ long long StrToInt(std::string_view AText)
     if (error != std::errc() || end != last || first == last)
         throw EConvertError("'" + std::string(AText) + "' is not a valid integer value");
     return value;
+}
+
+std::string ExtractFilePath(std::string_view APath)
+{
+#ifdef _WIN32
+    constexpr std::string_view separators = "\\:";
+#else
+    constexpr std::string_view separators = "/";
+#endif
+    const std::size_t last = APath.find_last_of(separators);
+    return last == std::string_view::npos ? std::string() : std::string(APath.substr(0, last + 1));
+}
+
+std::string ExecutablePath()
+{
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
 }
 
 }  // namespace vcl

@@ -88,4 +88,10 @@ std::string AnsiLowerCase(std::string_view AText);
 std::string IntToStr(long long AValue);
 long long StrToInt(std::string_view AText);  // raises EConvertError
 
+// The folder part of a file path: everything up to and including the last
+// separator ('/' here; '\\' and ':' on Windows), or empty when there is none.
+std::string ExtractFilePath(std::string_view APath);
+// The full path of the running program's file, as the system reports it.
+std::string ExecutablePath();
+
 }  // namespace vcl
