@@ -114,15 +114,6 @@ TTag ReadTag(std::string_view AText, std::size_t& APos)
     return tag;
 }
 
-fs::path ExecutableFolder()
-{
-    std::error_code error;
-    fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return {};
-    return exe.parent_path();
-}
-
 bool IsRegularFile(const fs::path& APath)
 {
     std::error_code error;
@@ -215,11 +206,11 @@ std::string FindHelpFile(const std::string& AFile, const std::string& AExeFolder
     return {};
 }
 
-std::string FindHelpFile(const std::string& AFile) { return FindHelpFile(AFile, ExecutableFolder().string()); }
+std::string FindHelpFile(const std::string& AFile) { return FindHelpFile(AFile, ExtractFilePath(ExecutablePath())); }
 
 THelpTopic ResolveHelpCommand(const std::string& AFile, int ACommand, std::int64_t AData)
 {
-    return ResolveHelpCommand(AFile, ACommand, AData, ExecutableFolder().string());
+    return ResolveHelpCommand(AFile, ACommand, AData, ExtractFilePath(ExecutablePath()));
 }
 
 THelpTopic ResolveHelpCommand(const std::string& AFile, int ACommand, std::int64_t AData,
