@@ -434,12 +434,6 @@ void TDataSet::DoClose() noexcept
         field->FFieldNo = 0;
         field->FBufferIndex = -1;
     }
-    if (FDefaultFields) {
-        FDefaultFields = false;
-        for (std::size_t i = FFields.size(); i-- > 0;)
-            if (FFields[i]->Owner() == this)
-                delete FFields[i];
-    }
     FBufferColumns.clear();
     FCurrent.clear();
     FEditBuffer.clear();
@@ -454,6 +448,13 @@ void TDataSet::DoClose() noexcept
             DataEvent(TDataEvent::deUpdateState);
         } catch (...) {
         }
+    }
+    // The links are inactive now and do not hear the fields go.
+    if (FDefaultFields) {
+        FDefaultFields = false;
+        for (std::size_t i = FFields.size(); i-- > 0;)
+            if (FFields[i]->Owner() == this)
+                delete FFields[i];
     }
 }
 

@@ -1,0 +1,763 @@
+// The table layer on real SQLite files: opening and its failures, the key
+// search, hostile names, editing, the cursor and the data-source links.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "support/TempFolder.h"
+#include "vcl/db/DbTables.h"
+
+using namespace vcl;
+using testing_support::TTempFolder;
+
+namespace {
+
+// Creates (or extends) the file APath by running ASql.
+void MakeDb(const std::string& APath, const std::string& ASql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(APath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, ASql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// The single integer ASql answers on the file APath.
+long long QueryInt(const std::string& APath, const std::string& ASql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(APath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, ASql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+}
+
+const char* const kStringsSql = R"(
+CREATE TABLE STRINGS (ENG CHAR(255), SWE CHAR(255), FIN CHAR(255));
+INSERT INTO STRINGS VALUES ('Easier', 'Enklare', 'Helpompi');
+INSERT INTO STRINGS VALUES ('Much', 'Mycket', 'Paljon');
+INSERT INTO STRINGS VALUES ('Blank', NULL, '');
+INSERT INTO STRINGS VALUES ('Only', 'Bara', 'Vain');
+CREATE INDEX STRINGS_ENG ON STRINGS (ENG);
+CREATE INDEX STRINGS_SWE ON STRINGS (SWE);
+CREATE INDEX STRINGS_FIN ON STRINGS (FIN COLLATE NOCASE);
+)";
+
+const char* const kAccessorSql = R"(
+CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50), TYPE CHAR(1), NOTE CHAR(10));
+INSERT INTO ACCESSOR VALUES ('A1', 'First', 'C', 'x');
+INSERT INTO ACCESSOR VALUES ('A2', 'Second', 'P', 'y');
+)";
+
+struct TStringsFixture : ::testing::Test {
+    TTempFolder Folder;
+    TComponent Owner{nullptr};
+    void SetUp() override { MakeDb(Folder.File("STRINGS.db"), kStringsSql); }
+
+    TTable* OpenStrings(const std::string& AIndex)
+    {
+        auto* table = new TTable(&Owner);
+        table->SetDatabaseName(Folder.Dir());
+        table->SetTableName("STRINGS");
+        table->SetIndexName(AIndex);
+        table->Open();
+        return table;
+    }
+};
+
+// The lookup as a translation run makes it: key into the index's first
+// field, exact search, the target column's text.
+std::optional<std::string> Lookup(TTable& ATable, const std::string& AKey, int ATargetColumn)
+{
+    ATable.SetKey();
+    ATable.IndexFields(0)->SetAsString(AKey);
+    if (!ATable.GotoKey())
+        return std::nullopt;
+    return ATable.Fields(ATargetColumn)->AsString();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
+{
+    struct TCase {
+        const char* Title;
+        std::function<void(TTempFolder&)> Prepare;
+        std::function<void(TTable&, TComponent&, const TTempFolder&)> Configure;
+        const char* Expected;  // in the message
+    };
+    const auto accessorFields = [](TTable& ATable, TComponent& AOwner, int ANameSize, bool AWithType) {
+        auto* id = new TStringField(&AOwner);
+        id->SetFieldName("ID");
+        id->SetDataSet(&ATable);
+        auto* name = new TStringField(&AOwner);
+        name->SetFieldName("NAME");
+        name->SetSize(ANameSize);
+        name->SetDataSet(&ATable);
+        if (AWithType) {
+            auto* type = new TStringField(&AOwner);
+            type->SetFieldName("TYPE");
+            type->SetSize(1);
+            type->SetDataSet(&ATable);
+        }
+    };
+    const auto table = [](const char* AName, const char* AIndex = "") {
+        return [=](TTable& ATable, TComponent&, const TTempFolder& AFolder) {
+            ATable.SetDatabaseName(AFolder.Dir());
+            ATable.SetTableName(AName);
+            ATable.SetIndexName(AIndex);
+        };
+    };
+    const TCase cases[] = {
+        {"no folder", nullptr,
+         [](TTable& t, TComponent&, const TTempFolder& f) {
+             t.SetDatabaseName(f.Dir() + "missing/");
+             t.SetTableName("STRINGS");
+         },
+         "missing/' does not exist"},
+        {"no file", nullptr, table("STRINGS"), "STRINGS.db does not exist"},
+        {"not a database",
+         [](TTempFolder& f) { std::ofstream(f.File("STRINGS.db")) << "ENG,SWE\nThis,Detta\n"; },
+         table("STRINGS"), "not a database"},
+        {"empty file is no table", [](TTempFolder& f) { std::ofstream(f.File("STRINGS.db")); }, table("STRINGS"),
+         "Table 'STRINGS' not found"},
+        {"no such table", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), "CREATE TABLE OTHER (ENG CHAR(9))"); },
+         table("STRINGS"), "Table 'STRINGS' not found in"},
+        {"no such index", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), kStringsSql); },
+         table("STRINGS", "STRINGS_DEU"), "Index 'STRINGS_DEU' not found in"},
+        {"index of another table",
+         [](TTempFolder& f) {
+             MakeDb(f.File("STRINGS.db"), std::string(kStringsSql) + "CREATE TABLE T2 (A CHAR(1)); CREATE INDEX T2_A ON T2 (A);");
+         },
+         table("STRINGS", "T2_A"), "belongs to table 'T2'"},
+        {"symbolic link",
+         [](TTempFolder& f) {
+             MakeDb(f.File("REAL.db"), kStringsSql);
+             std::filesystem::create_symlink(f.File("REAL.db"), f.File("STRINGS.db"));
+         },
+         table("STRINGS"), "symbolic link"},
+        {"unsupported table type", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), kStringsSql); },
+         [](TTable& t, TComponent&, const TTempFolder& f) {
+             t.SetDatabaseName(f.Dir());
+             t.SetTableName("STRINGS");
+             t.SetTableType(ttParadox);
+         },
+         "not supported"},
+        {"persistent field missing",
+         [](TTempFolder& f) { MakeDb(f.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50))"); },
+         [&](TTable& t, TComponent& o, const TTempFolder& f) {
+             table("ACCESSOR")(t, o, f);
+             accessorFields(t, o, 50, true);
+         },
+         "Field 'TYPE'"},
+        {"NAME 40 wide instead of 50",
+         [](TTempFolder& f) {
+             MakeDb(f.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+         },
+         [&](TTable& t, TComponent& o, const TTempFolder& f) {
+             table("ACCESSOR")(t, o, f);
+             accessorFields(t, o, 50, true);
+         },
+         "Field 'NAME'"},
+        {"field of another kind", [](TTempFolder& f) { MakeDb(f.File("ACCESSOR.db"), kAccessorSql); },
+         [&](TTable& t, TComponent& o, const TTempFolder& f) {
+             table("ACCESSOR")(t, o, f);
+             auto* id = new TIntegerField(&o);
+             id->SetFieldName("ID");
+             id->SetDataSet(&t);
+         },
+         "is a integer field, but column ID"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        TTempFolder folder;
+        if (c.Prepare)
+            c.Prepare(folder);
+        const auto before = folder.Entries();
+        TComponent owner(nullptr);
+        auto* t = new TTable(&owner);
+        c.Configure(*t, owner, folder);
+        const int fieldsBefore = t->FieldCount();
+        try {
+            t->Open();
+            ADD_FAILURE() << "opened";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(t->Active());
+        EXPECT_EQ(t->FieldCount(), fieldsBefore);
+        EXPECT_EQ(folder.Entries(), before);
+    }
+}
+
+TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+    TComponent owner(nullptr);
+    auto* table = new TTable(&owner);
+    table->SetDatabaseName(folder.Dir());
+    table->SetTableName("ACCESSOR");
+    auto* name = new TStringField(&owner);
+    name->SetName("Table1NAME");
+    name->SetFieldName("NAME");
+    name->SetSize(50);
+    name->SetDataSet(table);
+    try {
+        table->Open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_STREQ(e.what(), ("Field 'NAME' (Table1NAME) has the size 50, but column NAME of table 'ACCESSOR' in " +
+                                folder.Dir() + "ACCESSOR.db is CHAR(40)")
+                                   .c_str());
+    }
+}
+
+TEST(TableOpen, PersistentFieldsAreTheOnlyFieldsAndSurviveClosing)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    TComponent form(nullptr);
+    auto* table = new TTable(&form);
+    table->SetDatabaseName(folder.Dir());
+    table->SetTableName("ACCESSOR");
+    for (const char* fieldName : {"TYPE", "ID"}) {
+        auto* field = new TStringField(&form);
+        field->SetFieldName(fieldName);
+        field->SetSize(fieldName[0] == 'T' ? 1 : 20);
+        field->SetDataSet(table);
+    }
+    table->Open();
+    ASSERT_EQ(table->FieldCount(), 2);
+    EXPECT_FALSE(table->DefaultFields());
+    EXPECT_EQ(table->Fields(0)->AsString(), "C");
+    EXPECT_EQ(table->Fields(1)->AsString(), "A1");
+    EXPECT_EQ(table->Fields(1)->FieldNo(), 1);
+    EXPECT_EQ(table->FindField("NOTE"), nullptr);
+    std::vector<TComponent*> children;
+    table->GetChildren([&](TComponent* c) { children.push_back(c); }, &form);
+    EXPECT_EQ(children.size(), 2u);
+    table->Close();
+    EXPECT_EQ(table->FieldCount(), 2);
+    EXPECT_EQ(table->Fields(0)->FieldNo(), 0);
+    EXPECT_TRUE(table->Fields(0)->IsNull());
+}
+
+TEST(TableOpen, DefaultFieldsFollowTheDeclaredTypesAndGoOnClosing)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("T.db"),
+           "CREATE TABLE T (A VARCHAR(7), B INTEGER, C REAL, D BOOLEAN, E TEXT, F CHARACTER(3));"
+           "INSERT INTO T VALUES ('x', 42, 2.5, 1, 'long text', 'abc');");
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("T");
+    table.Open();
+    struct TExpect {
+        const char* Class;
+        int Size;
+        const char* Text;
+    };
+    const TExpect expected[] = {{"TStringField", 7, "x"},    {"TIntegerField", 0, "42"},  {"TFloatField", 0, "2.5"},
+                                {"TBooleanField", 0, "True"}, {"TStringField", 255, "long text"}, {"TStringField", 3, "abc"}};
+    ASSERT_EQ(table.FieldCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.Fields(i)->ClassName(), expected[i].Class);
+        EXPECT_EQ(table.Fields(i)->Size(), expected[i].Size);
+        EXPECT_EQ(table.Fields(i)->AsString(), expected[i].Text);
+        EXPECT_EQ(table.Fields(i)->Owner(), &table);
+    }
+    EXPECT_THROW(table.Fields(6), EListError);
+    EXPECT_THROW(table.Fields(-1), EListError);
+    EXPECT_THROW(table.FieldByName("Z"), EDatabaseError);
+    EXPECT_EQ(table.FieldByName("b")->AsInteger(), 42);
+    table.Close();
+    EXPECT_EQ(table.FieldCount(), 0);
+    EXPECT_EQ(table.ComponentCount(), 0);
+}
+
+TEST_F(TStringsFixture, GetFieldNamesClearsTheListAndKeepsTableOrder)
+{
+    MakeDb(Folder.File("ORDER.db"), "CREATE TABLE \"ORDER\" (FIN CHAR(9), ENG CHAR(9), DEU CHAR(9), SWE CHAR(9))");
+    TTable table(nullptr);
+    table.SetDatabaseName(Folder.Dir());
+    table.SetTableName("ORDER");
+    TStringList names{"stale"};
+    table.GetFieldNames(names);  // closed: the table's columns
+    EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"FIN", "ENG", "DEU", "SWE"}));
+    table.Open();
+    names.SetStrings(std::vector<std::string>{"a", "b", "c", "d", "e"});
+    table.GetFieldNames(names);
+    EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"FIN", "ENG", "DEU", "SWE"}));
+}
+
+// ---------------------------------------------------------------------------
+// Key search
+
+TEST_F(TStringsFixture, LookupsSearchOnlyTheIndexedColumn)
+{
+    struct TCase {
+        const char* Index;
+        const char* Key;
+        int Target;
+        std::optional<std::string> Expected;
+    };
+    const TCase cases[] = {
+        {"STRINGS_ENG", "Easier", 1, "Enklare"},
+        {"STRINGS_ENG", "Much", 2, "Paljon"},
+        {"STRINGS_ENG", "Blank", 1, ""},      // NULL target cell
+        {"STRINGS_ENG", "Blank", 2, ""},      // empty target cell
+        {"STRINGS_ENG", "Nothing", 1, std::nullopt},
+        {"STRINGS_ENG", "Enklare", 1, std::nullopt},  // only in SWE
+        {"STRINGS_ENG", "easier", 1, std::nullopt},   // binary index: case counts
+        {"STRINGS_ENG", "", 1, std::nullopt},
+        {"STRINGS_SWE", "Mycket", 0, "Much"},  // key is not the first column
+        {"STRINGS_SWE", "Bara", 2, "Vain"},
+        {"STRINGS_SWE", "Much", 1, std::nullopt},
+        {"STRINGS_FIN", "helpompi", 0, "Easier"},  // the index's NOCASE decides
+        {"STRINGS_FIN", "PALJON", 1, "Mycket"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Index) + " " + c.Key);
+        TTable* table = OpenStrings(c.Index);
+        EXPECT_EQ(table->IndexFieldCount(), 1);
+        EXPECT_EQ(Lookup(*table, c.Key, c.Target), c.Expected);
+        EXPECT_EQ(table->State(), dsBrowse);
+        delete table;
+    }
+}
+
+TEST_F(TStringsFixture, ManyLookupsOnOneOpeningInsideAReadBatch)
+{
+    TTable* table = OpenStrings("STRINGS_ENG");
+    EXPECT_EQ(table->IndexFields(0)->FieldName(), "ENG");
+    {
+        TTable::TReadBatch batch(*table);
+        EXPECT_TRUE(table->InReadBatch());
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(Lookup(*table, "Much", 1), "Mycket");
+            EXPECT_EQ(Lookup(*table, "Missing", 1), std::nullopt);
+            EXPECT_EQ(table->Fields(1)->AsString(), "Mycket");  // a miss leaves the cursor
+            EXPECT_EQ(Lookup(*table, "Only", 2), "Vain");
+        }
+    }
+    EXPECT_FALSE(table->InReadBatch());
+    // The batch has ended: another connection can write.
+    MakeDb(Folder.File("STRINGS.db"), "INSERT INTO STRINGS VALUES ('New', 'Ny', 'Uusi')");
+    EXPECT_EQ(Lookup(*table, "New", 1), "Ny");
+    // After a search the cursor goes on from the record found.
+    ASSERT_TRUE(table->FindKey({"Blank"}));
+    table->Next();
+    EXPECT_EQ(table->Fields(0)->AsString(), "Only");
+}
+
+TEST_F(TStringsFixture, KeyErrorsOfTheLayerRaise)
+{
+    TTable* table = OpenStrings("");
+    EXPECT_EQ(table->IndexFieldCount(), 0);
+    EXPECT_THROW(table->IndexFields(0), EListError);
+    EXPECT_THROW(table->SetKey(), EDatabaseError);
+    EXPECT_THROW(table->GotoKey(), EDatabaseError);
+    table->Close();
+    EXPECT_THROW(table->SetKey(), EDatabaseError);
+    EXPECT_THROW(table->Fields(0), EListError);
+}
+
+// ---------------------------------------------------------------------------
+// Hostile names
+
+TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("STRINGS.db");
+    MakeDb(path, kStringsSql);
+    const char* const tables[] = {
+        "STRINGS\"; DROP TABLE STRINGS; --",
+        "STRINGS' OR '1'='1",
+        "x\" (a); DELETE FROM STRINGS; SELECT \"",
+        "../STRINGS",
+    };
+    const char* const indexes[] = {
+        "STRINGS_ENG\"; DROP TABLE STRINGS; --",
+        "STRINGS_ENG\" WHERE 1; DELETE FROM STRINGS; --",
+        "sqlite_master",
+        "STRINGS_ENG' OR 1=1 --",
+    };
+    const auto tryOpen = [&](const std::string& ATable, const std::string& AIndex, const std::string& AFile) {
+        SCOPED_TRACE(ATable + " / " + AIndex);
+        // A file named after the hostile table, holding the real one.
+        if (!AFile.empty())
+            MakeDb(folder.File(AFile), kStringsSql);
+        TTable table(nullptr);
+        table.SetDatabaseName(folder.Dir());
+        table.SetTableName(ATable);
+        table.SetIndexName(AIndex);
+        EXPECT_THROW(table.Open(), EDatabaseError);
+        EXPECT_FALSE(table.Active());
+    };
+    for (const char* name : tables)
+        tryOpen(name, "", std::string(name).find('/') == std::string::npos ? std::string(name) + ".db" : "");
+    for (const char* name : indexes)
+        tryOpen("STRINGS", name, "");
+    EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM STRINGS"), 4);
+    EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM sqlite_schema"), 4);
+}
+
+TEST(TableNames, NamesWithQuotesOpenWhenTheyExist)
+{
+    TTempFolder folder;
+    const std::string name = "we\"ird; name";
+    MakeDb(folder.File(name + ".db"),
+           "CREATE TABLE \"we\"\"ird; name\" (\"E\"\"N\" CHAR(9), S CHAR(9));"
+           "INSERT INTO \"we\"\"ird; name\" VALUES ('a', 'b');"
+           "CREATE INDEX \"i\"\"x; y\" ON \"we\"\"ird; name\" (\"E\"\"N\");");
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName(name);
+    table.SetIndexName("i\"x; y");
+    table.Open();
+    EXPECT_EQ(table.Fields(0)->FieldName(), "E\"N");
+    EXPECT_EQ(Lookup(table, "a", 1), "b");
+    table.Edit();
+    table.Fields(1)->SetAsString("c");
+    table.Post();
+    EXPECT_EQ(Lookup(table, "a", 1), "c");
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+TEST(TableEdit, PostedEditsAreReadBackAfterReopening)
+{
+    TTempFolder folder;
+    const std::string path = folder.File("ACCESSOR.db");
+    MakeDb(path, kAccessorSql);
+    const auto open = [&](TTable& ATable) {
+        ATable.SetDatabaseName(folder.Dir());
+        ATable.SetTableName("ACCESSOR");
+        ATable.Open();
+    };
+    {
+        TTable table(nullptr);
+        open(table);
+        table.Next();
+        table.Edit();
+        EXPECT_EQ(table.State(), dsEdit);
+        table.FieldByName("NAME")->SetAsString("Changed");
+        EXPECT_EQ(table.FieldByName("NAME")->AsString(), "Changed");
+        table.Post();
+        EXPECT_EQ(table.State(), dsBrowse);
+        EXPECT_EQ(table.RecNo(), 2);
+        table.Append();
+        table.FieldByName("ID")->SetAsString("A3");
+        table.FieldByName("NAME")->SetAsString("Third");
+        table.Post();
+        EXPECT_EQ(table.FieldByName("ID")->AsString(), "A3");
+        EXPECT_EQ(table.RecordCount(), 3);
+        table.First();
+        table.Edit();
+        table.FieldByName("NAME")->SetAsString("Dropped");
+        table.Cancel();
+        EXPECT_EQ(table.FieldByName("NAME")->AsString(), "First");
+        table.Delete();
+        EXPECT_EQ(table.FieldByName("ID")->AsString(), "A2");
+        EXPECT_EQ(table.RecordCount(), 2);
+    }
+    TTable table(nullptr);
+    open(table);
+    EXPECT_EQ(table.FieldByName("NAME")->AsString(), "Changed");
+    EXPECT_EQ(table.FieldByName("NOTE")->AsString(), "y");  // unchanged columns stay
+    table.Next();
+    EXPECT_EQ(table.FieldByName("NAME")->AsString(), "Third");
+    EXPECT_TRUE(table.FieldByName("NOTE")->IsNull());
+    table.Next();
+    EXPECT_TRUE(table.Eof());
+}
+
+TEST(TableEdit, TextsKeepAtMostSizeCharactersCutAtACharacterBoundary)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("ACCESSOR");
+    table.Open();
+    TField* type = table.FieldByName("TYPE");
+    TField* id = table.FieldByName("ID");
+    table.Edit();
+    type->SetAsString("ÅÄÖ");
+    EXPECT_EQ(type->AsString(), "Å");
+    std::string twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += "ä";
+    id->SetAsString(twenty + "ää");  // 22 two-byte characters
+    EXPECT_EQ(id->AsString(), twenty);
+    table.Post();
+    table.Close();
+    table.Open();
+    EXPECT_EQ(table.FieldByName("TYPE")->AsString(), "Å");
+    EXPECT_EQ(table.FieldByName("ID")->AsString(), twenty);
+}
+
+TEST(TableEdit, WritesNeedAnEditStateAndAWritableTable)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("ACCESSOR");
+    table.SetReadOnly(true);
+    table.Open();
+    EXPECT_THROW(table.FieldByName("ID")->SetAsString("x"), EDatabaseError);
+    EXPECT_THROW(table.Edit(), EDatabaseError);
+    EXPECT_THROW(table.Delete(), EDatabaseError);
+    EXPECT_THROW(table.SetTableName("OTHER"), EDatabaseError);
+    EXPECT_EQ(table.State(), dsBrowse);
+    table.Close();
+    table.SetReadOnly(false);
+    table.Open();
+    table.FieldByName("ID")->SetReadOnly(true);
+    table.Edit();
+    EXPECT_THROW(table.FieldByName("ID")->SetAsString("x"), EDatabaseError);
+    EXPECT_FALSE(table.Modified());
+}
+
+TEST(TableEdit, AFailedPostKeepsTheEditAndTheTyping)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("U.db"), "CREATE TABLE U (K CHAR(5) UNIQUE NOT NULL); INSERT INTO U VALUES ('a'), ('b');");
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("U");
+    table.Open();
+    table.Edit();
+    table.Fields(0)->SetAsString("b");
+    EXPECT_THROW(table.Post(), EDatabaseError);
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_EQ(table.Fields(0)->AsString(), "b");
+    table.Fields(0)->SetAsString("c");
+    table.Post();
+    table.Refresh();
+    EXPECT_EQ(table.Fields(0)->AsString(), "c");
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
+{
+    TTempFolder folder;
+    const int rows = 50000;
+    for (const char* name : {"BIG", "GAPS"})
+        MakeDb(folder.File(std::string(name) + ".db"),
+               std::string("CREATE TABLE ") + name + " (N INTEGER, T CHAR(12));"
+               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
+               ") INSERT INTO " + name + " SELECT n, 'row ' || n FROM c;");
+    // Gaps in the rowids for the second round.
+    MakeDb(folder.File("GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
+    for (const char* name : {"BIG", "GAPS"}) {
+        SCOPED_TRACE(name);
+        const bool gaps = name[0] == 'G';
+        // The record number of the n-th value and back.
+        const auto valueAt = [&](int ARecNo) { return gaps ? ARecNo + (ARecNo - 1) / 2 : ARecNo; };
+        const int count = gaps ? rows - rows / 3 : rows;
+        TTable table(nullptr);
+        table.SetDatabaseName(folder.Dir());
+        table.SetTableName(name);
+        table.Open();
+        TField* n = table.Fields(0);
+        EXPECT_TRUE(table.Bof());
+        EXPECT_EQ(n->AsInteger(), 1);
+        EXPECT_EQ(table.RecordCount(), count);
+        int expectedRecNo = 1;
+        const int steps[] = {1, 1, 63, 64, 65, 1000, -500, -1, 20000, -20000, 7};
+        for (int step : steps) {
+            EXPECT_EQ(table.MoveBy(step), step);
+            expectedRecNo += step;
+            EXPECT_EQ(table.RecNo(), expectedRecNo);
+            EXPECT_EQ(n->AsInteger(), valueAt(expectedRecNo));
+        }
+        table.SetRecNo(count / 2);
+        EXPECT_EQ(table.RecNo(), count / 2);
+        EXPECT_EQ(n->AsInteger(), valueAt(count / 2));
+        table.Prior();
+        EXPECT_EQ(n->AsInteger(), valueAt(count / 2 - 1));
+        table.Last();
+        EXPECT_TRUE(table.Eof());
+        EXPECT_EQ(table.RecNo(), count);
+        EXPECT_EQ(n->AsInteger(), valueAt(count));
+        table.Next();
+        EXPECT_TRUE(table.Eof());
+        EXPECT_EQ(table.MoveBy(-(count + 10)), -(count - 1));
+        EXPECT_TRUE(table.Bof());
+        EXPECT_EQ(n->AsInteger(), 1);
+        EXPECT_EQ(table.MoveBy(count + 10), count - 1);
+        EXPECT_TRUE(table.Eof());
+        table.SetRecNo(count + 100);
+        EXPECT_EQ(table.RecNo(), count);
+        // Walk the last hundred records one by one, backwards.
+        for (int i = count; i > count - 100; --i) {
+            EXPECT_EQ(n->AsInteger(), valueAt(i));
+            table.Prior();
+        }
+    }
+}
+
+TEST(TableCursor, AnEmptyTableIsBofAndEofAndEditInserts)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("E.db"), "CREATE TABLE E (A CHAR(3))");
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("E");
+    table.Open();
+    EXPECT_TRUE(table.Bof());
+    EXPECT_TRUE(table.Eof());
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(table.RecNo(), 0);
+    EXPECT_EQ(table.MoveBy(5), 0);
+    EXPECT_THROW(table.Delete(), EDatabaseError);
+    table.Edit();
+    EXPECT_EQ(table.State(), dsInsert);
+    table.Fields(0)->SetAsString("abc");
+    table.Next();  // moving posts the typed record
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.RecordCount(), 1);
+    EXPECT_EQ(table.Fields(0)->AsString(), "abc");
+}
+
+// ---------------------------------------------------------------------------
+// Data sources and links
+
+namespace {
+
+class TRecordingLink : public TDataLink {
+public:
+    std::vector<std::string> Events;
+
+protected:
+    void ActiveChanged() override { Events.push_back(Active() ? "active" : "inactive"); }
+    void DataSetChanged() override { Events.push_back("changed"); }
+    void DataSetScrolled(int ADistance) override { Events.push_back("scrolled " + std::to_string(ADistance)); }
+    void RecordChanged(TField* AField) override { Events.push_back("record " + (AField ? AField->FieldName() : "*")); }
+    void LayoutChanged() override { Events.push_back("layout"); }
+    void EditingChanged() override { Events.push_back(Editing() ? "editing" : "browsing"); }
+};
+
+}  // namespace
+
+TEST(DataLinks, LinksHearOpeningScrollingEditingAndLayout)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    TComponent form(nullptr);
+    auto* table = new TTable(&form);
+    table->SetDatabaseName(folder.Dir());
+    table->SetTableName("ACCESSOR");
+    auto* source = new TDataSource(&form);
+    source->SetDataSet(table);
+    TRecordingLink link;
+    link.SetDataSource(source);
+    EXPECT_FALSE(link.Active());
+    table->Open();
+    table->Next();
+    EXPECT_TRUE(link.Edit());  // AutoEdit
+    table->FieldByName("NAME")->SetAsString("x");
+    table->Cancel();
+    table->FieldByName("NAME")->SetDisplayLabel("Name");
+    table->FieldByName("NAME")->SetVisible(false);
+    EXPECT_EQ(link.Events, (std::vector<std::string>{"active", "scrolled 1", "editing", "record *", "record NAME",
+                                                    "browsing", "changed", "layout", "layout"}));
+    link.Events.clear();
+    source->SetAutoEdit(false);
+    EXPECT_FALSE(link.Edit());
+    EXPECT_EQ(source->State(), dsBrowse);
+    // The data set goes first: the source and the link let go of it.
+    delete table;
+    EXPECT_EQ(source->DataSet(), nullptr);
+    EXPECT_EQ(link.DataSet(), nullptr);
+    EXPECT_EQ(link.Events, (std::vector<std::string>{"inactive"}));
+    // The source goes: the link has none.
+    delete source;
+    EXPECT_EQ(link.DataSource(), nullptr);
+}
+
+TEST(DataLinks, DisabledControlsHearOneChangeAtTheEnd)
+{
+    TTempFolder folder;
+    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Dir());
+    table.SetTableName("ACCESSOR");
+    TDataSource source(nullptr);
+    source.SetDataSet(&table);
+    table.Open();
+    auto link = std::make_unique<TRecordingLink>();
+    link->SetDataSource(&source);
+    link->Events.clear();
+    table.DisableControls();
+    table.Next();
+    table.First();
+    table.EnableControls();
+    EXPECT_EQ(link->Events, (std::vector<std::string>{"changed"}));
+    link.reset();  // a link that goes leaves its source
+    EXPECT_EQ(source.LinkCount(), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Published properties
+
+TEST(FieldProperties, DisplayLabelReadsTheFieldNameAndIsStoredOnlyWhenDifferent)
+{
+    TStringField field(nullptr);
+    field.SetFieldName("NAME");
+    EXPECT_EQ(field.DisplayLabel(), "NAME");
+    EXPECT_EQ(field.Size(), 20);
+    EXPECT_TRUE(field.Visible());
+    const TMemberInfo* label = field.ClassType().FindProperty("DisplayLabel");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->Stored, nullptr);
+    EXPECT_FALSE(label->Stored(field));
+    field.SetDisplayLabel("NAME");
+    EXPECT_FALSE(label->Stored(field));
+    field.SetDisplayLabel("Namn");
+    EXPECT_TRUE(label->Stored(field));
+    EXPECT_EQ(field.DisplayLabel(), "Namn");
+    const TMemberInfo* size = field.ClassType().FindProperty("Size");
+    ASSERT_NE(size, nullptr);
+    EXPECT_TRUE(size->HasDefault);
+    EXPECT_EQ(size->Default, 20);
+    EXPECT_TRUE(field.HasParent());
+}
+
+TEST(FieldProperties, ClassesAreRegisteredAndAFieldGoesInsideADataSet)
+{
+    RegisterDbClasses();
+    RegisterDbClasses();
+    for (const char* name : {"TTable", "TDataSource", "TStringField", "TIntegerField"})
+        EXPECT_NE(GetClass(name), nullptr) << name;
+    TComponent form(nullptr);
+    TTable table(&form);
+    TStringField* field = static_cast<TStringField*>(FindClass("TStringField").Create(&form));
+    field->SetParentComponent(&table);
+    EXPECT_EQ(field->DataSet(), &table);
+    EXPECT_EQ(field->GetParentComponent(), &table);
+    EXPECT_EQ(field->Index(), 0);
+    TDataSource source(&form);
+    EXPECT_THROW(field->SetParentComponent(&source), EReadError);
+}
