@@ -1,0 +1,75 @@
+#include "support/TranslationTables.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+std::string Quote(const std::string& AName)
+{
+    std::string quoted = "\"";
+    for (char c : AName)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+void Exec(sqlite3* ADb, const std::string& ASql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(ADb, ASql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error(message + " in: " + ASql);
+    }
+}
+
+}  // namespace
+
+void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
+                          const std::vector<std::string>& ALanguages, const TRows& ARows,
+                          const std::vector<std::string>& AIndexed)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open((AFolder + ATable + ".db").c_str(), &db) != SQLITE_OK)
+        throw std::runtime_error("cannot create the table file");
+    try {
+        std::string columns;
+        for (const std::string& language : ALanguages)
+            columns += (columns.empty() ? "" : ", ") + Quote(language) + " CHAR(255)";
+        Exec(db, "CREATE TABLE " + Quote(ATable) + " (" + columns + ")");
+        for (const std::string& language : ALanguages)
+            if (AIndexed.empty() || std::count(AIndexed.begin(), AIndexed.end(), language))
+                Exec(db, "CREATE INDEX " + Quote(ATable + "_" + language) + " ON " + Quote(ATable) + " (" +
+                             Quote(language) + ")");
+        Exec(db, "BEGIN");
+        std::string placeholders;
+        for (std::size_t i = 0; i < ALanguages.size(); ++i)
+            placeholders += i ? ", ?" : "?";
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db, ("INSERT INTO " + Quote(ATable) + " VALUES (" + placeholders + ")").c_str(), -1,
+                           &insert, nullptr);
+        for (const auto& row : ARows) {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                if (row[i] == "<null>")
+                    sqlite3_bind_null(insert, int(i) + 1);
+                else
+                    sqlite3_bind_text(insert, int(i) + 1, row[i].c_str(), int(row[i].size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+            sqlite3_clear_bindings(insert);
+        }
+        sqlite3_finalize(insert);
+        Exec(db, "COMMIT");
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    sqlite3_close(db);
+}
+
+}  // namespace testing_support
