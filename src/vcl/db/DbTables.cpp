@@ -135,6 +135,7 @@ void TTable::InternalPrepare()
 void TTable::InternalClose()
 {
     FReadBatchCount = 0;
+    FInTransaction = false;
     FIndexFields.clear();
     FEngine.reset();
 }
@@ -224,6 +225,37 @@ void TTable::EndRead()
         return;
     --FReadBatchCount;
     FEngine->EndRead();
+}
+
+void TTable::StartTransaction()
+{
+    CheckActive();
+    if (FInTransaction || FReadBatchCount > 0)
+        throw EDatabaseError("Table '" + FTableName + "' is already inside a transaction");
+    CheckBrowseMode();
+    FEngine->StartTransaction();
+    FInTransaction = true;
+}
+
+void TTable::Commit()
+{
+    CheckActive();
+    if (!FInTransaction)
+        throw EDatabaseError("Table '" + FTableName + "' has no transaction to commit");
+    CheckBrowseMode();
+    FEngine->Commit();
+    FInTransaction = false;
+}
+
+void TTable::Rollback()
+{
+    CheckActive();
+    if (!FInTransaction)
+        throw EDatabaseError("Table '" + FTableName + "' has no transaction to roll back");
+    Cancel();
+    FInTransaction = false;
+    FEngine->Rollback();
+    Refresh();
 }
 
 void RegisterDbClasses()

@@ -81,6 +81,15 @@ class TTable : public TDataSet {
     void EndRead();
     bool InReadBatch() const { return FReadBatchCount > 0; }
 
+    // A transaction around several posts, all or none: between
+    // StartTransaction and Commit every Post writes into it; Rollback
+    // undoes them and re-reads the cursor. Closing rolls back. Each raises
+    // EDatabaseError (StartTransaction also inside a read batch).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return FInTransaction; }
+
     class TReadBatch {
     public:
         explicit TReadBatch(TTable& ATable) : FTable(ATable) { FTable.BeginRead(); }
@@ -119,6 +128,7 @@ private:
     bool FExclusive = false;
     bool FReadOnly = false;
     int FReadBatchCount = 0;
+    bool FInTransaction = false;
     std::vector<TField*> FIndexFields;
     std::unique_ptr<detail::TTableEngine> FEngine;
 };

@@ -815,4 +815,15 @@ void TTableEngine::EndRead() noexcept
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void TTableEngine::StartTransaction() { FConnection.Exec("BEGIN IMMEDIATE"); }
+
+void TTableEngine::Commit() { FConnection.Exec("COMMIT"); }
+
+void TTableEngine::Rollback() noexcept
+{
+    sqlite3_exec(FConnection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    FCount = -1;
+    FDense = false;
+}
+
 }  // namespace vcl::detail

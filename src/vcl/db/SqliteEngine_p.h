@@ -114,6 +114,9 @@ public:
 
     void BeginRead();
     void EndRead() noexcept;
+    void StartTransaction();
+    void Commit();
+    void Rollback() noexcept;
 
 private:
     struct TRow {
