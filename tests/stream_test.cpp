@@ -918,6 +918,22 @@ TEST_F(Stream, AComponentDestroyedDuringTheReadIsNotTouchedAgain)
     EXPECT_NE(CreateError(text + "  object X: TNoSuch\n  end\nend"), "no error");
 }
 
+TEST_F(Stream, DeepNestingReadsAndWritesUpToTheLimit)
+{
+    const auto nested = [](int ALevels) {
+        std::string text = "object F: TTestForm\n";
+        for (int i = 1; i < ALevels; ++i)
+            text += "object TTestBox\n";
+        for (int i = 0; i < ALevels; ++i)
+            text += "end\n";
+        return text;
+    };
+    const auto root = Create(nested(1000));
+    const std::string written = WriteComponent(*root);
+    EXPECT_EQ(WriteComponent(*Create(written)), written);
+    EXPECT_EQ(CreateError(nested(1001)), "1001:1: objects are nested more than 1000 levels deep");
+}
+
 // ---------------------------------------------------------------------------
 // Roots
 

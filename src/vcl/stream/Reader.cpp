@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "vcl/stream/Parser_p.h"
 #include "vcl/stream/Stream.h"
@@ -33,6 +34,12 @@ using stream::TValueNode;
 class TCreatedList : public TComponent {
 public:
     TCreatedList() : TComponent(nullptr) {}
+    // Leaves the components it still lists without telling them anything.
+    ~TCreatedList() override
+    {
+        for (TComponent* component : FItems)
+            RemoveFreeNotification(component);
+    }
 
     void Add(TComponent* AComponent)
     {
@@ -355,7 +362,10 @@ std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TComponent& AComponent
 
 void TBuilder::ApplyProperty(TComponent& AComponent, const TPropertyNode& ANode)
 {
-    const auto [target, member] = Resolve(AComponent, ANode);
+    // Plain variables, not a structured binding: lambdas below capture them.
+    TObject* target;
+    const TMemberInfo* member;
+    std::tie(target, member) = Resolve(AComponent, ANode);
     const TValueNode& value = ANode.Value;
     if (member->Kind == TTypeKind::Class)
         Fail(value.Position, "'" + ANode.DottedName() + "' is an object; set its properties instead, as in " +
@@ -491,7 +501,9 @@ void TBuilder::ResolveFixups()
             continue;  // replaced while the description was read
         FPathText = fixup.Path;
         const TPropertyNode& node = *fixup.Node;
-        const auto [target, member] = Resolve(*fixup.Holder, node);
+        TObject* target;
+        const TMemberInfo* member;
+        std::tie(target, member) = Resolve(*fixup.Holder, node);
         const std::string& name = node.Value.Text;
         TComponent* found = FRoot.FindComponent(name);
         if (!found && !FRoot.Name().empty() && SameText(FRoot.Name(), name))
