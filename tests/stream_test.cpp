@@ -902,18 +902,20 @@ TEST_F(Stream, AFailedReadFreesEverythingItCreated)
 
 TEST_F(Stream, AComponentDestroyedDuringTheReadIsNotTouchedAgain)
 {
-    // The second page destroys the first (and with it the control inside
-    // it): the read must neither call Loaded on it nor free it again.
+    // The second page destroys the first: the read must neither call
+    // Loaded on it nor free it again, also when the third page is given
+    // the freed page's address.
     const std::string text =
         "object F: TTestForm\n  object N: TTestNotebook\n    object TTestPage\n      Caption = 'old'\n"
-        "    end\n    object TTestPage\n      DiscardEarlier = True\n      Caption = 'new'\n    end\n  end\n";
+        "    end\n    object TTestPage\n      DiscardEarlier = True\n      Caption = 'new'\n    end\n"
+        "    object TTestPage\n      Caption = 'third'\n    end\n  end\n";
     {
         const auto root = Create(text + "end");
         auto* notebook = dynamic_cast<TTestNotebook*>(root->FindComponent("N"));
         ASSERT_NE(notebook, nullptr);
-        ASSERT_EQ(notebook->ComponentCount(), 1);
+        ASSERT_EQ(notebook->ComponentCount(), 2);
         EXPECT_EQ(dynamic_cast<TTestPage&>(*notebook->Components(0)).Caption(), "new");
-        EXPECT_EQ(gLoaded, (std::vector<std::string>{"N", "TTestPage", "F"}));
+        EXPECT_EQ(gLoaded, (std::vector<std::string>{"N", "TTestPage", "TTestPage", "F"}));
     }
     EXPECT_NE(CreateError(text + "  object X: TNoSuch\n  end\nend"), "no error");
 }

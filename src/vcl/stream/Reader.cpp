@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <unordered_map>
 
 #include "vcl/stream/Parser_p.h"
 #include "vcl/stream/Stream.h"
@@ -28,29 +29,31 @@ using stream::TValueNode;
 // ---------------------------------------------------------------------------
 // TCreatedList
 
-// The components one read created, in creation order. A component that
-// goes away during the read (its owner replaced it) leaves the list, so
-// the list never holds a freed pointer.
+// The components one read created, each in a slot of its own, in
+// creation order. A component that goes away during the read (its owner
+// replaced it) empties its slot, so the list never hands out a freed
+// pointer, not even when a later component gets the same address.
 class TCreatedList : public TComponent {
 public:
     TCreatedList() : TComponent(nullptr) {}
     // Leaves the components it still lists without telling them anything.
     ~TCreatedList() override
     {
-        for (TComponent* component : FItems)
-            RemoveFreeNotification(component);
+        for (const auto& entry : FSlots)
+            RemoveFreeNotification(entry.first);
     }
 
-    void Add(TComponent* AComponent)
+    // Lists AComponent; returns its slot.
+    std::size_t Add(TComponent* AComponent)
     {
         FItems.push_back(AComponent);
+        FSlots[AComponent] = FItems.size() - 1;
         FreeNotification(AComponent);
+        return FItems.size() - 1;
     }
-    bool Contains(const TComponent* AComponent) const
-    {
-        return std::find(FItems.begin(), FItems.end(), AComponent) != FItems.end();
-    }
-    const std::vector<TComponent*>& Items() const { return FItems; }
+    std::size_t Count() const { return FItems.size(); }
+    // The component in ASlot, or nullptr when it is gone.
+    TComponent* At(std::size_t ASlot) const { return FItems[ASlot]; }
 
     // Destroys every listed component, the last created first.
     void DestroyAll()
@@ -58,20 +61,29 @@ public:
         while (!FItems.empty()) {
             TComponent* last = FItems.back();
             FItems.pop_back();
+            if (!last)
+                continue;
+            FSlots.erase(last);
             RemoveFreeNotification(last);
-            delete last;  // owned components it takes along leave the list
+            delete last;  // owned components it takes along leave their slots
         }
     }
 
 protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override
     {
-        if (AOperation == TOperation::opRemove)
-            std::erase(FItems, AComponent);
+        if (AOperation != TOperation::opRemove)
+            return;
+        auto it = FSlots.find(AComponent);
+        if (it != FSlots.end()) {
+            FItems[it->second] = nullptr;
+            FSlots.erase(it);
+        }
     }
 
 private:
     std::vector<TComponent*> FItems;
+    std::unordered_map<TComponent*, std::size_t> FSlots;
 };
 
 // ---------------------------------------------------------------------------
@@ -181,25 +193,26 @@ public:
     void Read(const TObjectNode& ANode);
 
 private:
+    // Where each created component stands, by its slot in FCreatedList.
     struct TCreated {
-        TComponent* Component;
         TPosition Position;
         std::string Path;
     };
     // A component reference, set once the whole description is read.
     struct TFixup {
-        TComponent* Holder;  // the component whose property (path) it is
+        std::size_t Holder;  // slot of the component whose property it is, or kRootSlot
         const TPropertyNode* Node;
         std::string Path;
     };
+    static constexpr std::size_t kRootSlot = static_cast<std::size_t>(-1);
 
     void ReadRoot(const TObjectNode& ANode);
-    void ReadBody(TComponent& AComponent, const TObjectNode& ANode);
+    void ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode);
     void ReadChild(TComponent& AParent, const TObjectNode& ANode);
     void SetRootName(const TObjectNode& ANode);
     // The object that holds the path's last property, and that property.
     std::pair<TObject*, const TMemberInfo*> Resolve(TComponent& AComponent, const TPropertyNode& ANode);
-    void ApplyProperty(TComponent& AComponent, const TPropertyNode& ANode);
+    void ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TPropertyNode& ANode);
     TValue Convert(const TMemberInfo& AMember, const TPropertyNode& ANode);
     std::int64_t ConvertOrdinal(const TMemberInfo& AMember, const TPropertyNode& ANode);
     TNotifyEvent BindEvent(const TPropertyNode& ANode);
@@ -279,7 +292,7 @@ void TBuilder::ReadRoot(const TObjectNode& ANode)
     }
     FRoot.SetLoading(true);
     SetRootName(ANode);
-    ReadBody(FRoot, ANode);
+    ReadBody(FRoot, kRootSlot, ANode);
     ResolveFixups();
     CallLoaded();
     PopPath();
@@ -297,10 +310,10 @@ void TBuilder::SetRootName(const TObjectNode& ANode)
     Guard(ANode.NamePosition, "", [&] { FRoot.SetName(name); });
 }
 
-void TBuilder::ReadBody(TComponent& AComponent, const TObjectNode& ANode)
+void TBuilder::ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode)
 {
     for (const TPropertyNode& property : ANode.Properties)
-        ApplyProperty(AComponent, property);
+        ApplyProperty(AComponent, ASlot, property);
     for (const TObjectNode& child : ANode.Children)
         ReadChild(AComponent, child);
 }
@@ -321,8 +334,8 @@ void TBuilder::ReadChild(TComponent& AParent, const TObjectNode& ANode)
     Guard(ANode.Position, "", [&] { component = cls->Create(owner); });
     if (!component)
         Fail(ANode.Position, "class '" + ANode.ClassName + "' created nothing");
-    FCreatedList.Add(component);
-    FCreated.push_back({component, ANode.Position, FPathText});
+    const std::size_t slot = FCreatedList.Add(component);
+    FCreated.push_back({ANode.Position, FPathText});
     component->SetLoading(true);
     if (!ANode.Name.empty())
         Guard(ANode.NamePosition, "", [&] { component->SetName(ANode.Name); });
@@ -330,7 +343,7 @@ void TBuilder::ReadChild(TComponent& AParent, const TObjectNode& ANode)
     // (a table, a menu) needs no placing.
     if (&AParent != &FRoot || component->HasParent())
         Guard(ANode.Position, "", [&] { component->SetParentComponent(&AParent); });
-    ReadBody(*component, ANode);
+    ReadBody(*component, slot, ANode);
     PopPath();
 }
 
@@ -360,7 +373,7 @@ std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TComponent& AComponent
     }
 }
 
-void TBuilder::ApplyProperty(TComponent& AComponent, const TPropertyNode& ANode)
+void TBuilder::ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TPropertyNode& ANode)
 {
     // Plain variables, not a structured binding: lambdas below capture them.
     TObject* target;
@@ -376,7 +389,7 @@ void TBuilder::ApplyProperty(TComponent& AComponent, const TPropertyNode& ANode)
         if (value.Kind != TValueKind::Identifier)
             FailType(*member, ANode, value);
         if (!SameText(value.Text, "nil")) {
-            FFixups.push_back({&AComponent, &ANode, FPathText});
+            FFixups.push_back({ASlot, &ANode, FPathText});
             return;
         }
     }
@@ -497,13 +510,14 @@ TNotifyEvent TBuilder::BindEvent(const TPropertyNode& ANode)
 void TBuilder::ResolveFixups()
 {
     for (const TFixup& fixup : FFixups) {
-        if (fixup.Holder != &FRoot && !FCreatedList.Contains(fixup.Holder))
+        TComponent* holder = fixup.Holder == kRootSlot ? &FRoot : FCreatedList.At(fixup.Holder);
+        if (!holder)
             continue;  // replaced while the description was read
         FPathText = fixup.Path;
         const TPropertyNode& node = *fixup.Node;
         TObject* target;
         const TMemberInfo* member;
-        std::tie(target, member) = Resolve(*fixup.Holder, node);
+        std::tie(target, member) = Resolve(*holder, node);
         const std::string& name = node.Value.Text;
         TComponent* found = FRoot.FindComponent(name);
         if (!found && !FRoot.Name().empty() && SameText(FRoot.Name(), name))
@@ -521,13 +535,15 @@ void TBuilder::ResolveFixups()
 
 void TBuilder::CallLoaded()
 {
-    for (const TCreated& created : FCreated) {
-        if (!FCreatedList.Contains(created.Component))
+    for (std::size_t slot = 0; slot < FCreated.size(); ++slot) {
+        TComponent* component = FCreatedList.At(slot);
+        if (!component)
             continue;
-        FPathText = created.Path;
-        Guard(created.Position, "", [&] {
-            created.Component->Loaded();
-            created.Component->SetLoading(false);
+        FPathText = FCreated[slot].Path;
+        Guard(FCreated[slot].Position, "", [&] {
+            component->Loaded();
+            if (FCreatedList.At(slot))  // Loaded may have freed it
+                component->SetLoading(false);
         });
     }
     FPathText = JoinPath(FPath);
