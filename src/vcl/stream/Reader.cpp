@@ -1,6 +1,6 @@
 // The form description builder: a parsed tree to live objects.
 //
-//   TCreatedList   the components a read created, told of their end
+//   TCreatedList   the components a read created, each watched for its end
 //   TBuilder       creates objects, applies values, binds events, resolves
 //                  references, calls Loaded; on error destroys what it made
 //   ReadComponent, CreateComponent, ReadFile
@@ -29,61 +29,61 @@ using stream::TValueNode;
 // ---------------------------------------------------------------------------
 // TCreatedList
 
+// Watches one created component and empties its slot when it goes.
+// One watcher per component keeps every notification list short.
+class TSlotWatch : public TComponent {
+public:
+    TSlotWatch(std::vector<TComponent*>& AItems, std::size_t ASlot) : TComponent(nullptr), FItems(AItems), FSlot(ASlot)
+    {
+        FreeNotification(FItems[FSlot]);
+    }
+    // Leaves a component that is still there without telling it anything.
+    ~TSlotWatch() override
+    {
+        if (TComponent* component = FItems[FSlot])
+            RemoveFreeNotification(component);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override
+    {
+        if (AOperation == TOperation::opRemove && FItems[FSlot] == AComponent)
+            FItems[FSlot] = nullptr;
+    }
+
+private:
+    std::vector<TComponent*>& FItems;
+    std::size_t FSlot;
+};
+
 // The components one read created, each in a slot of its own, in
 // creation order. A component that goes away during the read (its owner
 // replaced it) empties its slot, so the list never hands out a freed
 // pointer, not even when a later component gets the same address.
-class TCreatedList : public TComponent {
+class TCreatedList {
 public:
-    TCreatedList() : TComponent(nullptr) {}
-    // Leaves the components it still lists without telling them anything.
-    ~TCreatedList() override
-    {
-        for (const auto& entry : FSlots)
-            RemoveFreeNotification(entry.first);
-    }
-
     // Lists AComponent; returns its slot.
     std::size_t Add(TComponent* AComponent)
     {
         FItems.push_back(AComponent);
-        FSlots[AComponent] = FItems.size() - 1;
-        FreeNotification(AComponent);
+        FWatches.push_back(std::make_unique<TSlotWatch>(FItems, FItems.size() - 1));
         return FItems.size() - 1;
     }
-    std::size_t Count() const { return FItems.size(); }
     // The component in ASlot, or nullptr when it is gone.
     TComponent* At(std::size_t ASlot) const { return FItems[ASlot]; }
 
     // Destroys every listed component, the last created first.
     void DestroyAll()
     {
-        while (!FItems.empty()) {
-            TComponent* last = FItems.back();
-            FItems.pop_back();
-            if (!last)
-                continue;
-            FSlots.erase(last);
-            RemoveFreeNotification(last);
-            delete last;  // owned components it takes along leave their slots
-        }
-    }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation AOperation) override
-    {
-        if (AOperation != TOperation::opRemove)
-            return;
-        auto it = FSlots.find(AComponent);
-        if (it != FSlots.end()) {
-            FItems[it->second] = nullptr;
-            FSlots.erase(it);
-        }
+        for (std::size_t slot = FItems.size(); slot-- > 0;)
+            delete FItems[slot];  // empties its slot and those of what it owns
+        FWatches.clear();
+        FItems.clear();
     }
 
 private:
     std::vector<TComponent*> FItems;
-    std::unordered_map<TComponent*, std::size_t> FSlots;
+    std::vector<std::unique_ptr<TSlotWatch>> FWatches;
 };
 
 // ---------------------------------------------------------------------------
@@ -217,6 +217,8 @@ private:
     std::int64_t ConvertOrdinal(const TMemberInfo& AMember, const TPropertyNode& ANode);
     TNotifyEvent BindEvent(const TPropertyNode& ANode);
     void ResolveFixups();
+    // The root's component named AName (case-insensitive), or nullptr.
+    TComponent* FindOwned(const std::string& AName);
     void CallLoaded();
 
     [[noreturn]] void Fail(TPosition APosition, std::string AText) const
@@ -263,6 +265,7 @@ private:
     TCreatedList FCreatedList;
     std::vector<TCreated> FCreated;
     std::vector<TFixup> FFixups;
+    std::unordered_map<std::string, int> FNameIndex;  // upper-cased name -> index among the root's components
     std::vector<std::string> FPath;
     std::string FPathText;
 };
@@ -507,6 +510,21 @@ TNotifyEvent TBuilder::BindEvent(const TPropertyNode& ANode)
     return TNotifyEvent([root, invoke](TObject* ASender) { invoke(*root, ASender); }, method->Name);
 }
 
+TComponent* TBuilder::FindOwned(const std::string& AName)
+{
+    // Built once, then checked on every use: a setter may have removed or
+    // renamed components since, and a stale index only falls back.
+    if (FNameIndex.empty())
+        for (int i = 0; i < FRoot.ComponentCount(); ++i)
+            if (!FRoot.Components(i)->Name().empty())
+                FNameIndex.emplace(UpperCase(FRoot.Components(i)->Name()), i);
+    const auto it = FNameIndex.find(UpperCase(AName));
+    if (it != FNameIndex.end() && it->second < FRoot.ComponentCount() &&
+        SameText(FRoot.Components(it->second)->Name(), AName))
+        return FRoot.Components(it->second);
+    return FRoot.FindComponent(AName);
+}
+
 void TBuilder::ResolveFixups()
 {
     for (const TFixup& fixup : FFixups) {
@@ -519,7 +537,7 @@ void TBuilder::ResolveFixups()
         const TMemberInfo* member;
         std::tie(target, member) = Resolve(*holder, node);
         const std::string& name = node.Value.Text;
-        TComponent* found = FRoot.FindComponent(name);
+        TComponent* found = FindOwned(name);
         if (!found && !FRoot.Name().empty() && SameText(FRoot.Name(), name))
             found = &FRoot;
         if (!found)
