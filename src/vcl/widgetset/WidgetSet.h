@@ -25,6 +25,7 @@ class TControl;
 class TCustomForm;
 class TPopupMenu;
 class TApplication;
+class TCommonDialog;
 
 enum class TChange : std::uint8_t {
     Bounds,    // Left, Top, Width, Height (and the layout that follows)
@@ -63,6 +64,14 @@ inline constexpr int HELP_QUIT = 2;
 inline constexpr int HELP_CONTENTS = 3;
 inline constexpr int HELP_INDEX = 3;
 
+// What a form's window adds around its client area, in pixels.
+struct TFrameExtents {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
 class TWSPeer {
 public:
     virtual ~TWSPeer() = default;
@@ -100,6 +109,15 @@ public:
     virtual void Run(TApplication& AApplication) = 0;
     virtual void Terminate() = 0;
     virtual void ProcessMessages() = 0;
+
+    // The frame between a form's outer size (Width, Height) and its client
+    // size (ClientWidth, ClientHeight). The model converts one into the
+    // other with it, so it must not change while forms exist. The default
+    // is a classic sizeable window: a 4-pixel border and a 19-pixel caption.
+    virtual TFrameExtents FormFrame() const { return {4, 23, 4, 4}; }
+    // Runs a common dialog (a font dialog) modally; false when the user
+    // cancelled or the widget set has none to show.
+    virtual bool ExecuteDialog(TCommonDialog& /*ADialog*/) { return false; }
 };
 
 // The widget set in use. Until SetWidgetSet is called it is a

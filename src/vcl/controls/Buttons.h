@@ -1,0 +1,98 @@
+// Buttons: bitmap buttons and speed buttons.
+//
+//   TBitBtn       a TButton of a standard kind (OK, Cancel, ...) that
+//                 sets its caption, default/cancel role and modal result
+//   TSpeedButton  a flat button drawn on its parent (no window)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vcl/controls/StdCtrls.h"
+
+namespace vcl {
+
+enum TBitBtnKind : std::uint8_t { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
+VCL_ENUM_INFO(BitBtnKindInfo, "TBitBtnKind",
+              {bkCustom, "bkCustom"}, {bkOK, "bkOK"}, {bkCancel, "bkCancel"}, {bkHelp, "bkHelp"}, {bkYes, "bkYes"},
+              {bkNo, "bkNo"}, {bkClose, "bkClose"}, {bkAbort, "bkAbort"}, {bkRetry, "bkRetry"},
+              {bkIgnore, "bkIgnore"}, {bkAll, "bkAll"});
+
+enum TButtonLayout : std::uint8_t { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+VCL_ENUM_INFO(ButtonLayoutInfo, "TButtonLayout",
+              {blGlyphLeft, "blGlyphLeft"}, {blGlyphRight, "blGlyphRight"}, {blGlyphTop, "blGlyphTop"},
+              {blGlyphBottom, "blGlyphBottom"});
+
+class TBitBtn : public TButton {
+    VCL_CLASS(TBitBtn, TButton)
+
+    explicit TBitBtn(TComponent* AOwner);
+
+    // A kind other than bkCustom sets Default (OK, Yes), Cancel (Cancel,
+    // No) and ModalResult, and the kind's standard caption: always, but
+    // while loading only when the caption is still empty. The widget set
+    // shows the kind's standard icon.
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind AValue);
+    TButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue);
+    int Margin() const { return FMargin; }  // -1: the glyph centred with the text
+    void SetMargin(int AValue);
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int AValue);
+
+    // bkClose closes the button's form; bkHelp asks for the button's help
+    // context; the other kinds click as a TButton does.
+    void Click() override;
+
+    // The standard caption and modal result of AKind ("" and mrNone for
+    // bkCustom).
+    static const char* KindCaption(TBitBtnKind AKind);
+    static TModalResult KindModalResult(TBitBtnKind AKind);
+
+protected:
+    bool IsCustom() const { return FKind == bkCustom; }
+
+private:
+    TBitBtnKind FKind = bkCustom;
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = -1;
+    int FSpacing = 4;
+};
+
+class TSpeedButton : public TGraphicControl {
+    VCL_CLASS(TSpeedButton, TGraphicControl)
+
+    explicit TSpeedButton(TComponent* AOwner);
+
+    // Buttons of one GroupIndex (not 0) in one parent are down one at a
+    // time; AllowAllUp lets the last one come up again.
+    int GroupIndex() const { return FGroupIndex; }
+    void SetGroupIndex(int AValue);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
+    bool Down() const { return FDown; }
+    void SetDown(bool AValue);
+    TButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue);
+    int Margin() const { return FMargin; }
+    void SetMargin(int AValue);
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int AValue);
+
+    // A grouped button goes down (or up, with AllowAllUp), then OnClick.
+    void Click() override;
+
+private:
+    int FGroupIndex = 0;
+    bool FAllowAllUp = false;
+    bool FDown = false;
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = -1;
+    int FSpacing = 4;
+};
+
+// Registers the classes of this unit (safe to call twice).
+void RegisterButtons();
+
+}  // namespace vcl

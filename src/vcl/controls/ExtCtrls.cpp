@@ -1,0 +1,516 @@
+#include "vcl/controls/ExtCtrls.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "vcl/controls/Menus.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// Panels
+
+VCL_BEGIN_CLASS(TCustomPanel)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomPanel);
+
+VCL_BEGIN_CLASS(TPanel)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_ENUM(Alignment, AlignmentInfo, taCenter)
+    VCL_PROP_ENUM(BevelInner, BevelCutInfo, bvNone)
+    VCL_PROP_ENUM(BevelOuter, BevelCutInfo, bvRaised)
+    VCL_PROP_INT_D(BevelWidth, 1)
+    VCL_PROP_INT_D(BorderWidth, 0)
+    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsNone)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_STR(Caption)
+    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
+    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PROP_BOOL(ParentFont, true)
+    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_INT_D(TabOrder, -1)
+    VCL_PROP_BOOL(Visible, true)
+    VCL_PROP_EVENT(OnClick)
+VCL_END_CLASS()
+VCL_REGISTER(TPanel);
+
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) { SetBounds(0, 0, 185, 41); }
+
+void TCustomPanel::SetAlignment(TAlignment AValue)
+{
+    if (AValue == FAlignment)
+        return;
+    FAlignment = AValue;
+    PeerChanged(TChange::State);
+}
+
+void TCustomPanel::SetBevelInner(TPanelBevel AValue)
+{
+    if (AValue == FBevelInner)
+        return;
+    FBevelInner = AValue;
+    FrameChanged();
+}
+
+void TCustomPanel::SetBevelOuter(TPanelBevel AValue)
+{
+    if (AValue == FBevelOuter)
+        return;
+    FBevelOuter = AValue;
+    FrameChanged();
+}
+
+void TCustomPanel::SetBevelWidth(int AValue)
+{
+    AValue = std::max(AValue, 1);
+    if (AValue == FBevelWidth)
+        return;
+    FBevelWidth = AValue;
+    FrameChanged();
+}
+
+void TCustomPanel::SetBorderWidth(int AValue)
+{
+    AValue = std::max(AValue, 0);
+    if (AValue == FBorderWidth)
+        return;
+    FBorderWidth = AValue;
+    FrameChanged();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle AValue)
+{
+    if (AValue == FBorderStyle)
+        return;
+    FBorderStyle = AValue;
+    FrameChanged();
+}
+
+void TCustomPanel::FrameChanged()
+{
+    PeerChanged(TChange::State);
+    Realign();
+}
+
+TRect TCustomPanel::AlignRect() const
+{
+    int inset = FBorderWidth + (FBorderStyle == bsSingle ? 1 : 0);
+    if (FBevelOuter != bvNone)
+        inset += FBevelWidth;
+    if (FBevelInner != bvNone)
+        inset += FBevelWidth;
+    TRect rect = ClientRect();
+    return {rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
+}
+
+// ---------------------------------------------------------------------------
+// Bevels and images
+
+VCL_BEGIN_CLASS(TBevel)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_ENUM(Shape, BevelShapeInfo, bsBox)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_ENUM(Style, BevelStyleInfo, bsLowered)
+    VCL_PROP_BOOL(Visible, true)
+VCL_END_CLASS()
+VCL_REGISTER(TBevel);
+
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 50, 50); }
+
+void TBevel::SetShape(TBevelShape AValue)
+{
+    if (AValue == FShape)
+        return;
+    FShape = AValue;
+    PeerChanged(TChange::State);
+}
+
+void TBevel::SetStyle(TBevelStyle AValue)
+{
+    if (AValue == FStyle)
+        return;
+    FStyle = AValue;
+    PeerChanged(TChange::State);
+}
+
+VCL_BEGIN_CLASS(TImage)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_BOOL(AutoSize, false)
+    VCL_PROP_BOOL(Center, false)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_BOOL(Stretch, false)
+    VCL_PROP_BOOL(Visible, true)
+    VCL_PROP_EVENT(OnClick)
+VCL_END_CLASS()
+VCL_REGISTER(TImage);
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
+
+void TImage::SetAutoSize(bool AValue)
+{
+    FAutoSize = AValue;
+    PeerChanged(TChange::State);
+}
+
+void TImage::SetCenter(bool AValue)
+{
+    FCenter = AValue;
+    PeerChanged(TChange::State);
+}
+
+void TImage::SetStretch(bool AValue)
+{
+    FStretch = AValue;
+    PeerChanged(TChange::State);
+}
+
+// ---------------------------------------------------------------------------
+// Radio groups
+
+VCL_BEGIN_CLASS(TCustomRadioGroup)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomRadioGroup);
+
+VCL_BEGIN_CLASS(TRadioGroup)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_STR(Caption)
+    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
+    VCL_PROP_INT_D(Columns, 1)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PROP_INT_D(ItemIndex, -1)
+    VCL_PROP_OBJ(Items)
+    VCL_PROP_BOOL(ParentFont, true)
+    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_INT_D(TabOrder, -1)
+    VCL_PROP_BOOL(Visible, true)
+    VCL_PROP_EVENT(OnClick)
+VCL_END_CLASS()
+VCL_REGISTER(TRadioGroup);
+
+TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
+    : TCustomGroupBox(AOwner), FItems(std::make_unique<TStringList>())
+{
+    FItems->OnChange = [this] { UpdateButtons(); };
+}
+
+TCustomRadioGroup::~TCustomRadioGroup()
+{
+    FItems->OnChange = nullptr;
+    while (!FButtons.empty()) {
+        TGroupButton* button = FButtons.back();
+        FButtons.pop_back();
+        delete button;
+    }
+}
+
+void TCustomRadioGroup::SetItems(const TStrings* AItems)
+{
+    if (AItems)
+        FItems->Assign(*AItems);
+}
+
+TGroupButton* TCustomRadioGroup::Buttons(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= ButtonCount())
+        throw EListError("Button index out of bounds (" + std::to_string(AIndex) + ")");
+    return FButtons[static_cast<std::size_t>(AIndex)];
+}
+
+void TCustomRadioGroup::SetItemIndex(int AValue)
+{
+    if (Loading()) {
+        FItemIndex = AValue;  // the entries may follow; Loaded applies it
+        return;
+    }
+    AValue = std::clamp(AValue, -1, ButtonCount() - 1);
+    if (AValue == FItemIndex)
+        return;
+    FUpdating = true;
+    if (FItemIndex >= 0 && FItemIndex < ButtonCount())
+        FButtons[static_cast<std::size_t>(FItemIndex)]->SetChecked(false);
+    FItemIndex = AValue;
+    if (FItemIndex >= 0)
+        FButtons[static_cast<std::size_t>(FItemIndex)]->SetChecked(true);
+    FUpdating = false;
+    PeerChanged(TChange::State);
+}
+
+void TCustomRadioGroup::SetColumns(int AValue)
+{
+    AValue = std::max(AValue, 1);
+    if (AValue == FColumns)
+        return;
+    FColumns = AValue;
+    ArrangeButtons();
+    PeerChanged(TChange::State);
+}
+
+void TCustomRadioGroup::UpdateButtons()
+{
+    FUpdating = true;
+    const auto count = static_cast<std::size_t>(FItems->Count());
+    while (FButtons.size() > count) {
+        TGroupButton* button = FButtons.back();
+        FButtons.pop_back();
+        delete button;
+    }
+    while (FButtons.size() < count) {
+        auto* button = new TGroupButton(this);
+        FButtons.push_back(button);
+        button->SetParent(this);
+    }
+    if (!Loading() && FItemIndex >= static_cast<int>(count))
+        FItemIndex = static_cast<int>(count) - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        FButtons[i]->SetCaption(FItems->Get(static_cast<int>(i)));
+        FButtons[i]->SetChecked(static_cast<int>(i) == FItemIndex);
+    }
+    ArrangeButtons();
+    FUpdating = false;
+    PeerChanged(TChange::Items);
+}
+
+void TCustomRadioGroup::ArrangeButtons()
+{
+    if (FButtons.empty())
+        return;
+    const int count = static_cast<int>(FButtons.size());
+    const int textHeight = std::abs(Font()->Height());
+    const int perColumn = (count + FColumns - 1) / FColumns;
+    const int buttonWidth = (Width() - 10) / FColumns;
+    const int space = Height() - textHeight - 5;
+    const int buttonHeight = space / perColumn;
+    const int topMargin = textHeight + 1 + (space % perColumn) / 2;
+    for (int i = 0; i < count; ++i)
+        FButtons[static_cast<std::size_t>(i)]->SetBounds((i / perColumn) * buttonWidth + 8,
+                                                         (i % perColumn) * buttonHeight + topMargin, buttonWidth,
+                                                         buttonHeight);
+}
+
+void TCustomRadioGroup::ButtonClicked(int AIndex)
+{
+    if (FUpdating || Loading())
+        return;
+    if (!CanModify()) {
+        FUpdating = true;
+        for (std::size_t i = 0; i < FButtons.size(); ++i)
+            FButtons[i]->SetChecked(static_cast<int>(i) == FItemIndex);
+        FUpdating = false;
+        return;
+    }
+    FItemIndex = AIndex;
+    PeerChanged(TChange::State);
+    Click();
+}
+
+void TCustomRadioGroup::Loaded()
+{
+    TCustomGroupBox::Loaded();
+    const int wanted = FItemIndex;
+    FItemIndex = -1;
+    UpdateButtons();
+    SetItemIndex(wanted);
+}
+
+void TCustomRadioGroup::BoundsChanged(bool ASizeChanged)
+{
+    TCustomGroupBox::BoundsChanged(ASizeChanged);
+    if (ASizeChanged)
+        ArrangeButtons();
+}
+
+void TCustomRadioGroup::FontChanged()
+{
+    TCustomGroupBox::FontChanged();
+    ArrangeButtons();
+}
+
+void TCustomRadioGroup::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    TCustomGroupBox::Notification(AComponent, AOperation);
+    if (AOperation != TOperation::opRemove)
+        return;
+    auto it = std::find(FButtons.begin(), FButtons.end(), AComponent);
+    if (it == FButtons.end())
+        return;
+    // A button destroyed from outside: the rest stay in step by position.
+    const int index = static_cast<int>(it - FButtons.begin());
+    FButtons.erase(it);
+    if (FItemIndex == index)
+        FItemIndex = -1;
+    else if (FItemIndex > index)
+        --FItemIndex;
+}
+
+VCL_BEGIN_CLASS(TGroupButton)
+VCL_END_CLASS()
+VCL_REGISTER(TGroupButton);
+
+TGroupButton::TGroupButton(TComponent* AOwner) : TRadioButton(AOwner) {}
+
+void TGroupButton::Click()
+{
+    TRadioButton::Click();
+    if (auto* group = dynamic_cast<TCustomRadioGroup*>(Parent())) {
+        auto it = std::find(group->FButtons.begin(), group->FButtons.end(), this);
+        if (it != group->FButtons.end())
+            group->ButtonClicked(static_cast<int>(it - group->FButtons.begin()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Headers
+
+// The sections of a header: texts with a width each, kept together when
+// entries are inserted or deleted.
+class THeaderSections : public TStrings {
+public:
+    THeaderSections() = default;
+
+    int Count() const override { return static_cast<int>(FItems.size()); }
+    std::string Get(int AIndex) const override
+    {
+        CheckIndex(AIndex, Count());
+        return FItems[static_cast<std::size_t>(AIndex)].Text;
+    }
+    void Put(int AIndex, const std::string& AText) override
+    {
+        CheckIndex(AIndex, Count());
+        FItems[static_cast<std::size_t>(AIndex)].Text = ShortString(AText);
+        Changed();
+    }
+    void Insert(int AIndex, const std::string& AText) override
+    {
+        CheckIndex(AIndex, Count() + 1);
+        FItems.insert(FItems.begin() + AIndex, TItem{ShortString(AText), THeader::DefaultSectionWidth});
+        Changed();
+    }
+    void Delete(int AIndex) override
+    {
+        CheckIndex(AIndex, Count());
+        FItems.erase(FItems.begin() + AIndex);
+        Changed();
+    }
+    void Clear() override
+    {
+        if (FItems.empty())
+            return;
+        FItems.clear();
+        Changed();
+    }
+    int Width(int AIndex) const
+    {
+        CheckIndex(AIndex, Count());
+        return FItems[static_cast<std::size_t>(AIndex)].Width;
+    }
+    void SetWidth(int AIndex, int AWidth)
+    {
+        CheckIndex(AIndex, Count());
+        FItems[static_cast<std::size_t>(AIndex)].Width = std::max(AWidth, 0);
+    }
+
+private:
+    struct TItem {
+        std::string Text;
+        int Width = THeader::DefaultSectionWidth;
+    };
+    std::vector<TItem> FItems;
+};
+
+VCL_BEGIN_CLASS(THeader)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_BOOL(AllowResize, true)
+    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PROP_BOOL(ParentFont, true)
+    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PROP_OBJ(Sections)
+    VCL_PROP_INTLIST(SectionWidths)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_INT_D(TabOrder, -1)
+    VCL_PROP_BOOL(Visible, true)
+VCL_END_CLASS()
+VCL_REGISTER(THeader);
+
+THeader::THeader(TComponent* AOwner) : TCustomControl(AOwner), FSections(std::make_unique<THeaderSections>())
+{
+    FSections->OnChange = [this] { SectionsChanged(); };
+    SetBounds(0, 0, 250, 25);
+}
+
+THeader::~THeader() { FSections->OnChange = nullptr; }
+
+TStrings* THeader::Sections() const { return FSections.get(); }
+
+void THeader::SetSections(const TStrings* ASections)
+{
+    if (ASections)
+        FSections->Assign(*ASections);
+}
+
+int THeader::SectionWidth(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= FSections->Count())
+        throw EListError("Section index out of bounds (" + std::to_string(AIndex) + ")");
+    return FSections->Width(AIndex);
+}
+
+void THeader::SetSectionWidth(int AIndex, int AWidth)
+{
+    if (AIndex < 0 || AIndex >= FSections->Count())
+        throw EListError("Section index out of bounds (" + std::to_string(AIndex) + ")");
+    if (FSections->Width(AIndex) == std::max(AWidth, 0))
+        return;
+    FSections->SetWidth(AIndex, AWidth);
+    PeerChanged(TChange::State);
+}
+
+std::vector<std::int64_t> THeader::SectionWidths() const
+{
+    std::vector<std::int64_t> widths;
+    for (int i = 0, n = FSections->Count(); i < n; ++i)
+        widths.push_back(FSections->Width(i));
+    return widths;
+}
+
+void THeader::SetSectionWidths(const std::vector<std::int64_t>& AWidths)
+{
+    const int count = std::min(static_cast<int>(AWidths.size()), FSections->Count());
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t width = std::clamp<std::int64_t>(AWidths[static_cast<std::size_t>(i)], 0, INT32_MAX);
+        FSections->SetWidth(i, static_cast<int>(width));
+    }
+    PeerChanged(TChange::State);
+}
+
+void THeader::SetAllowResize(bool AValue)
+{
+    if (AValue == FAllowResize)
+        return;
+    FAllowResize = AValue;
+    PeerChanged(TChange::State);
+}
+
+void THeader::SetBorderStyle(TBorderStyle AValue)
+{
+    if (AValue == FBorderStyle)
+        return;
+    FBorderStyle = AValue;
+    PeerChanged(TChange::State);
+}
+
+void RegisterExtCtrls()
+{
+    RegisterClasses({&TCustomPanel::StaticClass(), &TPanel::StaticClass(), &TBevel::StaticClass(),
+                     &TImage::StaticClass(), &TCustomRadioGroup::StaticClass(), &TRadioGroup::StaticClass(),
+                     &TGroupButton::StaticClass(), &THeader::StaticClass()});
+}
+
+}  // namespace vcl

@@ -1,0 +1,38 @@
+// The framework's class registrations, unit by unit.
+#include "vcl/Framework.h"
+
+#include "vcl/controls/Buttons.h"
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/Dialogs.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Forms.h"
+#include "vcl/controls/Graphics.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/controls/TabNotebk.h"
+#include "vcl/controls/Tabs.h"
+#include "vcl/db/Db.h"
+#include "vcl/dbctrls/DBCtrls.h"
+#include "vcl/dbctrls/DBGrids.h"
+
+namespace vcl {
+
+void RegisterFrameworkClasses()
+{
+    RegisterClassesUnit();
+    RegisterGraphics();
+    RegisterControls();
+    RegisterStdCtrls();
+    RegisterExtCtrls();
+    RegisterButtons();
+    RegisterTabs();
+    RegisterTabNotebk();
+    RegisterForms();
+    RegisterMenus();
+    RegisterDialogs();
+    RegisterDbClasses();
+    RegisterDBCtrls();
+    RegisterDBGrids();
+}
+
+}  // namespace vcl

@@ -1,0 +1,185 @@
+#include "vcl/dbctrls/DBGrids.h"
+
+#include "vcl/controls/Dialogs.h"
+#include "vcl/controls/Menus.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// TCustomGrid
+
+VCL_BEGIN_CLASS(TCustomGrid)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomGrid);
+
+TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetColor(clWindow);
+    SetBounds(0, 0, 320, 120);
+}
+
+void TCustomGrid::SetBorderStyle(TBorderStyle AValue)
+{
+    if (AValue == FBorderStyle)
+        return;
+    FBorderStyle = AValue;
+    PeerChanged(TChange::State);
+}
+
+void TCustomGrid::SetDefaultColWidth(int AValue)
+{
+    if (AValue == FDefaultColWidth)
+        return;
+    FDefaultColWidth = AValue;
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomGrid::SetDefaultRowHeight(int AValue)
+{
+    if (AValue == FDefaultRowHeight)
+        return;
+    FDefaultRowHeight = AValue;
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomGrid::SetFixedColor(TColor AValue)
+{
+    if (AValue == FFixedColor)
+        return;
+    FFixedColor = AValue;
+    PeerChanged(TChange::Color);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomDBGrid
+
+// Tells the grid's peer what changed in the data set: its fields and
+// their titles (Layout) or its records (Data).
+class TCustomDBGrid::TGridDataLink : public TDataLink {
+public:
+    explicit TGridDataLink(TCustomDBGrid& AGrid) : FGrid(AGrid) {}
+
+protected:
+    void ActiveChanged() override { Tell(TChange::Layout); }
+    void LayoutChanged() override { Tell(TChange::Layout); }
+    void DataSetChanged() override { Tell(TChange::Data); }
+    void DataSetScrolled(int) override { Tell(TChange::Data); }
+    void RecordChanged(TField*) override { Tell(TChange::Data); }
+    void EditingChanged() override { Tell(TChange::Data); }
+
+private:
+    void Tell(TChange AChange)
+    {
+        if (TWSPeer* peer = FGrid.Peer())
+            peer->Changed(AChange);
+    }
+
+    TCustomDBGrid& FGrid;
+};
+
+VCL_BEGIN_CLASS(TCustomDBGrid)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomDBGrid);
+
+TCustomDBGrid::TCustomDBGrid(TComponent* AOwner)
+    : TCustomGrid(AOwner), FDataLink(std::make_unique<TGridDataLink>(*this)), FTitleFont(std::make_unique<TFont>())
+{
+    FTitleFont->OnChange = [this] { PeerChanged(TChange::Font); };
+}
+
+TCustomDBGrid::~TCustomDBGrid() { FDataLink.reset(); }
+
+void TCustomDBGrid::SetDataSource(TDataSource* ASource)
+{
+    if (ASource == DataSource())
+        return;
+    FDataLink->SetDataSource(ASource);
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDBGrid::SetOptions(TDBGridOptions AValue)
+{
+    if (AValue == FOptions)
+        return;
+    FOptions = AValue;
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDBGrid::SetReadOnly(bool AValue)
+{
+    if (AValue == FReadOnly)
+        return;
+    FReadOnly = AValue;
+    PeerChanged(TChange::State);
+}
+
+int TCustomDBGrid::ColumnCount() const
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet)
+        return 0;
+    int count = 0;
+    for (int i = 0, n = dataSet->FieldCount(); i < n; ++i)
+        if (dataSet->Fields(i)->Visible())
+            ++count;
+    return count;
+}
+
+TField* TCustomDBGrid::ColumnField(int AIndex) const
+{
+    if (TDataSet* dataSet = DataSet()) {
+        int column = 0;
+        for (int i = 0, n = dataSet->FieldCount(); i < n; ++i) {
+            TField* field = dataSet->Fields(i);
+            if (field->Visible() && column++ == AIndex)
+                return field;
+        }
+    }
+    throw EListError("Column index out of bounds (" + std::to_string(AIndex) + ")");
+}
+
+bool TCustomDBGrid::CanEditCells() const
+{
+    TDataSet* dataSet = DataSet();
+    return FOptions.Contains(dgEditing) && !FReadOnly && !FDataLink->ReadOnly() && FDataLink->Active() && dataSet &&
+           dataSet->CanModify();
+}
+
+bool TCustomDBGrid::DeleteRecord()
+{
+    TDataSet* dataSet = DataSet();
+    if (!FDataLink->Active() || !dataSet || dataSet->IsEmpty() || !dataSet->CanModify())
+        return false;
+    if (FOptions.Contains(dgConfirmDelete) &&
+        MessageDlg("Delete record?", mtConfirmation, mbOKCancel, 0) != mrOk)
+        return false;
+    dataSet->Delete();
+    return true;
+}
+
+VCL_BEGIN_CLASS(TDBGrid)
+    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
+    VCL_PROP_IDENT(Color, ColorInfo, clWindow)
+    VCL_PROP_COMP(DataSource, TDataSource)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_IDENT(FixedColor, ColorInfo, clBtnFace)
+    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PROP_SET_D(Options, DBGridOptionInfo, DefaultDBGridOptions.Bits())
+    VCL_PROP_BOOL(ParentFont, true)
+    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PROP_BOOL(ReadOnly, false)
+    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PROP_INT_D(TabOrder, -1)
+    VCL_PROP_OBJ(TitleFont)
+    VCL_PROP_BOOL(Visible, true)
+    VCL_PROP_EVENT(OnClick)
+VCL_END_CLASS()
+VCL_REGISTER(TDBGrid);
+
+void RegisterDBGrids()
+{
+    RegisterClasses({&TCustomGrid::StaticClass(), &TCustomDBGrid::StaticClass(), &TDBGrid::StaticClass()});
+}
+
+}  // namespace vcl

@@ -1,0 +1,111 @@
+// DBGrids: grids, and the data grid over a data source.
+//
+//   TCustomGrid    rows and columns of cells (the widget set draws them)
+//   TCustomDBGrid  a grid whose columns are the visible fields of its data
+//                  source's data set and whose rows are its records
+//   TDBGrid        the published data grid
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "vcl/controls/Controls.h"
+#include "vcl/db/Db.h"
+
+namespace vcl {
+
+class TCustomGrid : public TCustomControl {
+    VCL_CLASS(TCustomGrid, TCustomControl)
+
+    explicit TCustomGrid(TComponent* AOwner);
+
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle AValue);
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    void SetDefaultColWidth(int AValue);
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int AValue);
+    TColor FixedColor() const { return FFixedColor; }
+    void SetFixedColor(TColor AValue);
+
+private:
+    TBorderStyle FBorderStyle = bsSingle;
+    int FDefaultColWidth = 64;
+    int FDefaultRowHeight = 24;
+    TColor FFixedColor = clBtnFace;
+};
+
+enum TDBGridOption : std::uint8_t {
+    dgEditing,
+    dgAlwaysShowEditor,
+    dgTitles,
+    dgIndicator,
+    dgColumnResize,
+    dgColLines,
+    dgRowLines,
+    dgTabs,
+    dgRowSelect,
+    dgAlwaysShowSelection,
+    dgConfirmDelete,
+    dgCancelOnExit,
+};
+using TDBGridOptions = TSet<TDBGridOption, std::uint16_t>;
+VCL_ENUM_INFO(DBGridOptionInfo, "TDBGridOption",
+              {dgEditing, "dgEditing"}, {dgAlwaysShowEditor, "dgAlwaysShowEditor"}, {dgTitles, "dgTitles"},
+              {dgIndicator, "dgIndicator"}, {dgColumnResize, "dgColumnResize"}, {dgColLines, "dgColLines"},
+              {dgRowLines, "dgRowLines"}, {dgTabs, "dgTabs"}, {dgRowSelect, "dgRowSelect"},
+              {dgAlwaysShowSelection, "dgAlwaysShowSelection"}, {dgConfirmDelete, "dgConfirmDelete"},
+              {dgCancelOnExit, "dgCancelOnExit"});
+// The options a new grid has (the declared default).
+inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
+                                                     dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};
+
+class TCustomDBGrid : public TCustomGrid {
+    VCL_CLASS(TCustomDBGrid, TCustomGrid)
+
+    explicit TCustomDBGrid(TComponent* AOwner);
+    ~TCustomDBGrid() override;
+
+    TDataSource* DataSource() const { return FDataLink->DataSource(); }
+    void SetDataSource(TDataSource* ASource);
+    TDataLink& DataLink() const { return *FDataLink; }
+    TDataSet* DataSet() const { return FDataLink->DataSet(); }
+    TDBGridOptions Options() const { return FOptions; }
+    void SetOptions(TDBGridOptions AValue);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool AValue);
+    // The font of the column titles.
+    TFont* TitleFont() const { return FTitleFont.get(); }
+    void SetTitleFont(const TFont* AFont) { if (AFont) FTitleFont->Assign(*AFont); }
+
+    // The columns: the visible fields of the data source's data set, in
+    // field order: its persistent fields (also while it is closed), or else
+    // the fields of the open data set. None without a data set.
+    int ColumnCount() const;
+    TField* ColumnField(int AIndex) const;  // raises EListError
+
+    // Whether the user may edit cells: dgEditing, not ReadOnly, and a data
+    // set that can be modified.
+    bool CanEditCells() const;
+    // Deletes the current record, asking first ("Delete record?", OK and
+    // Cancel) with dgConfirmDelete; false when not asked through or there
+    // is nothing to delete. Raises what the data set raises.
+    bool DeleteRecord();
+
+private:
+    class TGridDataLink;
+    std::unique_ptr<TDataLink> FDataLink;
+    std::unique_ptr<TFont> FTitleFont;
+    TDBGridOptions FOptions = DefaultDBGridOptions;
+    bool FReadOnly = false;
+};
+
+class TDBGrid : public TCustomDBGrid {
+    VCL_CLASS(TDBGrid, TCustomDBGrid)
+    using TCustomDBGrid::TCustomDBGrid;
+};
+
+// Registers the classes of this unit (safe to call twice).
+void RegisterDBGrids();
+
+}  // namespace vcl
