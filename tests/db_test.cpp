@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "support/TempFolder.h"
 #include "vcl/db/DbTables.h"
@@ -15,6 +16,17 @@ using namespace vcl;
 using testing_support::TTempFolder;
 
 namespace {
+
+std::string FileIn(const TTempFolder& AFolder, const std::string& AName) { return (AFolder.Path() / AName).string(); }
+
+// The names in AFolder, for checking that nothing was created.
+std::set<std::string> Entries(const TTempFolder& AFolder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(AFolder.Path()))
+        names.insert(entry.path().filename().string());
+    return names;
+}
 
 // Creates (or extends) the file APath by running ASql.
 void MakeDb(const std::string& APath, const std::string& ASql)
@@ -63,12 +75,12 @@ INSERT INTO ACCESSOR VALUES ('A2', 'Second', 'P', 'y');
 struct TStringsFixture : ::testing::Test {
     TTempFolder Folder;
     TComponent Owner{nullptr};
-    void SetUp() override { MakeDb(Folder.File("STRINGS.db"), kStringsSql); }
+    void SetUp() override { MakeDb(FileIn(Folder, "STRINGS.db"), kStringsSql); }
 
     TTable* OpenStrings(const std::string& AIndex)
     {
         auto* table = new TTable(&Owner);
-        table->SetDatabaseName(Folder.Dir());
+        table->SetDatabaseName(Folder.Folder());
         table->SetTableName("STRINGS");
         table->SetIndexName(AIndex);
         table->Open();
@@ -117,7 +129,7 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
     };
     const auto table = [](const char* AName, const char* AIndex = "") {
         return [=](TTable& ATable, TComponent&, const TTempFolder& AFolder) {
-            ATable.SetDatabaseName(AFolder.Dir());
+            ATable.SetDatabaseName(AFolder.Folder());
             ATable.SetTableName(AName);
             ATable.SetIndexName(AIndex);
         };
@@ -125,40 +137,40 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
     const TCase cases[] = {
         {"no folder", nullptr,
          [](TTable& t, TComponent&, const TTempFolder& f) {
-             t.SetDatabaseName(f.Dir() + "missing/");
+             t.SetDatabaseName(f.Folder() + "missing/");
              t.SetTableName("STRINGS");
          },
          "missing/' does not exist"},
         {"no file", nullptr, table("STRINGS"), "STRINGS.db does not exist"},
         {"not a database",
-         [](TTempFolder& f) { std::ofstream(f.File("STRINGS.db")) << "ENG,SWE\nThis,Detta\n"; },
+         [](TTempFolder& f) { std::ofstream(FileIn(f, "STRINGS.db")) << "ENG,SWE\nThis,Detta\n"; },
          table("STRINGS"), "not a database"},
-        {"empty file is no table", [](TTempFolder& f) { std::ofstream(f.File("STRINGS.db")); }, table("STRINGS"),
+        {"empty file is no table", [](TTempFolder& f) { std::ofstream(FileIn(f, "STRINGS.db")); }, table("STRINGS"),
          "Table 'STRINGS' not found"},
-        {"no such table", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), "CREATE TABLE OTHER (ENG CHAR(9))"); },
+        {"no such table", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), "CREATE TABLE OTHER (ENG CHAR(9))"); },
          table("STRINGS"), "Table 'STRINGS' not found in"},
-        {"no such index", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), kStringsSql); },
+        {"no such index", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), kStringsSql); },
          table("STRINGS", "STRINGS_DEU"), "Index 'STRINGS_DEU' not found in"},
         {"index of another table",
          [](TTempFolder& f) {
-             MakeDb(f.File("STRINGS.db"), std::string(kStringsSql) + "CREATE TABLE T2 (A CHAR(1)); CREATE INDEX T2_A ON T2 (A);");
+             MakeDb(FileIn(f, "STRINGS.db"), std::string(kStringsSql) + "CREATE TABLE T2 (A CHAR(1)); CREATE INDEX T2_A ON T2 (A);");
          },
          table("STRINGS", "T2_A"), "belongs to table 'T2'"},
         {"symbolic link",
          [](TTempFolder& f) {
-             MakeDb(f.File("REAL.db"), kStringsSql);
-             std::filesystem::create_symlink(f.File("REAL.db"), f.File("STRINGS.db"));
+             MakeDb(FileIn(f, "REAL.db"), kStringsSql);
+             std::filesystem::create_symlink(FileIn(f, "REAL.db"), FileIn(f, "STRINGS.db"));
          },
          table("STRINGS"), "symbolic link"},
-        {"unsupported table type", [](TTempFolder& f) { MakeDb(f.File("STRINGS.db"), kStringsSql); },
+        {"unsupported table type", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), kStringsSql); },
          [](TTable& t, TComponent&, const TTempFolder& f) {
-             t.SetDatabaseName(f.Dir());
+             t.SetDatabaseName(f.Folder());
              t.SetTableName("STRINGS");
              t.SetTableType(ttParadox);
          },
          "not supported"},
         {"persistent field missing",
-         [](TTempFolder& f) { MakeDb(f.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50))"); },
+         [](TTempFolder& f) { MakeDb(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50))"); },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              accessorFields(t, o, 50, true);
@@ -166,14 +178,14 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
          "Field 'TYPE'"},
         {"NAME 40 wide instead of 50",
          [](TTempFolder& f) {
-             MakeDb(f.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+             MakeDb(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
          },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              accessorFields(t, o, 50, true);
          },
          "Field 'NAME'"},
-        {"field of another kind", [](TTempFolder& f) { MakeDb(f.File("ACCESSOR.db"), kAccessorSql); },
+        {"field of another kind", [](TTempFolder& f) { MakeDb(FileIn(f, "ACCESSOR.db"), kAccessorSql); },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              auto* id = new TIntegerField(&o);
@@ -187,7 +199,7 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
         TTempFolder folder;
         if (c.Prepare)
             c.Prepare(folder);
-        const auto before = folder.Entries();
+        const auto before = Entries(folder);
         TComponent owner(nullptr);
         auto* t = new TTable(&owner);
         c.Configure(*t, owner, folder);
@@ -200,17 +212,17 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
         }
         EXPECT_FALSE(t->Active());
         EXPECT_EQ(t->FieldCount(), fieldsBefore);
-        EXPECT_EQ(folder.Entries(), before);
+        EXPECT_EQ(Entries(folder), before);
     }
 }
 
 TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+    MakeDb(FileIn(folder, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
     TComponent owner(nullptr);
     auto* table = new TTable(&owner);
-    table->SetDatabaseName(folder.Dir());
+    table->SetDatabaseName(folder.Folder());
     table->SetTableName("ACCESSOR");
     auto* name = new TStringField(&owner);
     name->SetName("Table1NAME");
@@ -222,7 +234,7 @@ TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
         FAIL();
     } catch (const EDatabaseError& e) {
         EXPECT_STREQ(e.what(), ("Field 'NAME' (Table1NAME) has the size 50, but column NAME of table 'ACCESSOR' in " +
-                                folder.Dir() + "ACCESSOR.db is CHAR(40)")
+                                folder.Folder() + "ACCESSOR.db is CHAR(40)")
                                    .c_str());
     }
 }
@@ -230,10 +242,10 @@ TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
 TEST(TableOpen, PersistentFieldsAreTheOnlyFieldsAndSurviveClosing)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TComponent form(nullptr);
     auto* table = new TTable(&form);
-    table->SetDatabaseName(folder.Dir());
+    table->SetDatabaseName(folder.Folder());
     table->SetTableName("ACCESSOR");
     for (const char* fieldName : {"TYPE", "ID"}) {
         auto* field = new TStringField(&form);
@@ -260,11 +272,11 @@ TEST(TableOpen, PersistentFieldsAreTheOnlyFieldsAndSurviveClosing)
 TEST(TableOpen, DefaultFieldsFollowTheDeclaredTypesAndGoOnClosing)
 {
     TTempFolder folder;
-    MakeDb(folder.File("T.db"),
+    MakeDb(FileIn(folder, "T.db"),
            "CREATE TABLE T (A VARCHAR(7), B INTEGER, C REAL, D BOOLEAN, E TEXT, F CHARACTER(3));"
            "INSERT INTO T VALUES ('x', 42, 2.5, 1, 'long text', 'abc');");
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("T");
     table.Open();
     struct TExpect {
@@ -293,9 +305,9 @@ TEST(TableOpen, DefaultFieldsFollowTheDeclaredTypesAndGoOnClosing)
 
 TEST_F(TStringsFixture, GetFieldNamesClearsTheListAndKeepsTableOrder)
 {
-    MakeDb(Folder.File("ORDER.db"), "CREATE TABLE \"ORDER\" (FIN CHAR(9), ENG CHAR(9), DEU CHAR(9), SWE CHAR(9))");
+    MakeDb(FileIn(Folder, "ORDER.db"), "CREATE TABLE \"ORDER\" (FIN CHAR(9), ENG CHAR(9), DEU CHAR(9), SWE CHAR(9))");
     TTable table(nullptr);
-    table.SetDatabaseName(Folder.Dir());
+    table.SetDatabaseName(Folder.Folder());
     table.SetTableName("ORDER");
     TStringList names{"stale"};
     table.GetFieldNames(names);  // closed: the table's columns
@@ -358,11 +370,34 @@ TEST_F(TStringsFixture, ManyLookupsOnOneOpeningInsideAReadBatch)
     }
     EXPECT_FALSE(table->InReadBatch());
     // The batch has ended: another connection can write.
-    MakeDb(Folder.File("STRINGS.db"), "INSERT INTO STRINGS VALUES ('New', 'Ny', 'Uusi')");
+    MakeDb(FileIn(Folder, "STRINGS.db"), "INSERT INTO STRINGS VALUES ('New', 'Ny', 'Uusi')");
     EXPECT_EQ(Lookup(*table, "New", 1), "Ny");
     // After a search the cursor goes on from the record found.
     ASSERT_TRUE(table->FindKey({"Blank"}));
     table->Next();
+    EXPECT_EQ(table->Fields(0)->AsString(), "Only");
+}
+
+TEST_F(TStringsFixture, EveryColumnReadsRightWhateverTheSearchesBeforeRead)
+{
+    // Searches learn which columns are read; a column read for the first
+    // time after a search is still the found record's.
+    TTable* table = OpenStrings("STRINGS_ENG");
+    EXPECT_EQ(Lookup(*table, "Easier", 1), "Enklare");
+    EXPECT_EQ(Lookup(*table, "Much", 1), "Mycket");
+    EXPECT_EQ(table->Fields(2)->AsString(), "Paljon");
+    EXPECT_EQ(table->Fields(0)->AsString(), "Much");
+    ASSERT_TRUE(table->FindKey({"Only"}));
+    ASSERT_TRUE(table->FindKey({"Easier"}));  // nothing read in between
+    EXPECT_EQ(table->Fields(2)->AsString(), "Helpompi");
+    // An edit after a search keeps the columns it did not touch.
+    ASSERT_TRUE(table->FindKey({"Only"}));
+    table->Edit();
+    table->Fields(1)->SetAsString("Endast");
+    table->Post();
+    delete table;
+    table = OpenStrings("STRINGS_SWE");
+    EXPECT_EQ(Lookup(*table, "Endast", 2), "Vain");
     EXPECT_EQ(table->Fields(0)->AsString(), "Only");
 }
 
@@ -384,7 +419,7 @@ TEST_F(TStringsFixture, KeyErrorsOfTheLayerRaise)
 TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
 {
     TTempFolder folder;
-    const std::string path = folder.File("STRINGS.db");
+    const std::string path = FileIn(folder, "STRINGS.db");
     MakeDb(path, kStringsSql);
     const char* const tables[] = {
         "STRINGS\"; DROP TABLE STRINGS; --",
@@ -402,9 +437,9 @@ TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
         SCOPED_TRACE(ATable + " / " + AIndex);
         // A file named after the hostile table, holding the real one.
         if (!AFile.empty())
-            MakeDb(folder.File(AFile), kStringsSql);
+            MakeDb(FileIn(folder, AFile), kStringsSql);
         TTable table(nullptr);
-        table.SetDatabaseName(folder.Dir());
+        table.SetDatabaseName(folder.Folder());
         table.SetTableName(ATable);
         table.SetIndexName(AIndex);
         EXPECT_THROW(table.Open(), EDatabaseError);
@@ -422,12 +457,12 @@ TEST(TableNames, NamesWithQuotesOpenWhenTheyExist)
 {
     TTempFolder folder;
     const std::string name = "we\"ird; name";
-    MakeDb(folder.File(name + ".db"),
+    MakeDb(FileIn(folder, name + ".db"),
            "CREATE TABLE \"we\"\"ird; name\" (\"E\"\"N\" CHAR(9), S CHAR(9));"
            "INSERT INTO \"we\"\"ird; name\" VALUES ('a', 'b');"
            "CREATE INDEX \"i\"\"x; y\" ON \"we\"\"ird; name\" (\"E\"\"N\");");
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName(name);
     table.SetIndexName("i\"x; y");
     table.Open();
@@ -445,10 +480,10 @@ TEST(TableNames, NamesWithQuotesOpenWhenTheyExist)
 TEST(TableEdit, PostedEditsAreReadBackAfterReopening)
 {
     TTempFolder folder;
-    const std::string path = folder.File("ACCESSOR.db");
+    const std::string path = FileIn(folder, "ACCESSOR.db");
     MakeDb(path, kAccessorSql);
     const auto open = [&](TTable& ATable) {
-        ATable.SetDatabaseName(folder.Dir());
+        ATable.SetDatabaseName(folder.Folder());
         ATable.SetTableName("ACCESSOR");
         ATable.Open();
     };
@@ -492,9 +527,9 @@ TEST(TableEdit, PostedEditsAreReadBackAfterReopening)
 TEST(TableEdit, TextsKeepAtMostSizeCharactersCutAtACharacterBoundary)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");
     table.Open();
     TField* type = table.FieldByName("TYPE");
@@ -517,9 +552,9 @@ TEST(TableEdit, TextsKeepAtMostSizeCharactersCutAtACharacterBoundary)
 TEST(TableEdit, WritesNeedAnEditStateAndAWritableTable)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");
     table.SetReadOnly(true);
     table.Open();
@@ -540,9 +575,9 @@ TEST(TableEdit, WritesNeedAnEditStateAndAWritableTable)
 TEST(TableEdit, AFailedPostKeepsTheEditAndTheTyping)
 {
     TTempFolder folder;
-    MakeDb(folder.File("U.db"), "CREATE TABLE U (K CHAR(5) UNIQUE NOT NULL); INSERT INTO U VALUES ('a'), ('b');");
+    MakeDb(FileIn(folder, "U.db"), "CREATE TABLE U (K CHAR(5) UNIQUE NOT NULL); INSERT INTO U VALUES ('a'), ('b');");
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("U");
     table.Open();
     table.Edit();
@@ -564,12 +599,12 @@ TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
     TTempFolder folder;
     const int rows = 50000;
     for (const char* name : {"BIG", "GAPS"})
-        MakeDb(folder.File(std::string(name) + ".db"),
+        MakeDb(FileIn(folder, std::string(name) + ".db"),
                std::string("CREATE TABLE ") + name + " (N INTEGER, T CHAR(12));"
                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
                ") INSERT INTO " + name + " SELECT n, 'row ' || n FROM c;");
     // Gaps in the rowids for the second round.
-    MakeDb(folder.File("GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
+    MakeDb(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
     for (const char* name : {"BIG", "GAPS"}) {
         SCOPED_TRACE(name);
         const bool gaps = name[0] == 'G';
@@ -577,7 +612,7 @@ TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
         const auto valueAt = [&](int ARecNo) { return gaps ? ARecNo + (ARecNo - 1) / 2 : ARecNo; };
         const int count = gaps ? rows - rows / 3 : rows;
         TTable table(nullptr);
-        table.SetDatabaseName(folder.Dir());
+        table.SetDatabaseName(folder.Folder());
         table.SetTableName(name);
         table.Open();
         TField* n = table.Fields(0);
@@ -621,9 +656,9 @@ TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
 TEST(TableCursor, AnEmptyTableIsBofAndEofAndEditInserts)
 {
     TTempFolder folder;
-    MakeDb(folder.File("E.db"), "CREATE TABLE E (A CHAR(3))");
+    MakeDb(FileIn(folder, "E.db"), "CREATE TABLE E (A CHAR(3))");
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("E");
     table.Open();
     EXPECT_TRUE(table.Bof());
@@ -664,10 +699,10 @@ protected:
 TEST(DataLinks, LinksHearOpeningScrollingEditingAndLayout)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TComponent form(nullptr);
     auto* table = new TTable(&form);
-    table->SetDatabaseName(folder.Dir());
+    table->SetDatabaseName(folder.Folder());
     table->SetTableName("ACCESSOR");
     auto* source = new TDataSource(&form);
     source->SetDataSet(table);
@@ -700,9 +735,9 @@ TEST(DataLinks, LinksHearOpeningScrollingEditingAndLayout)
 TEST(DataLinks, DisabledControlsHearOneChangeAtTheEnd)
 {
     TTempFolder folder;
-    MakeDb(folder.File("ACCESSOR.db"), kAccessorSql);
+    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
-    table.SetDatabaseName(folder.Dir());
+    table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");
     TDataSource source(nullptr);
     source.SetDataSet(&table);

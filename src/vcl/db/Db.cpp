@@ -388,6 +388,9 @@ void TDataSet::Open()
         FKeyBuffer.assign(FFields.size(), TFieldData{});
         InternalPrepare();
         FHasRecord = InternalFirst();
+        FMissing = 0;
+        FReadSinceSearch = ~std::uint64_t{0};
+        InternalEndOpen();
     } catch (...) {
         try {
             InternalClose();
@@ -528,6 +531,7 @@ void TDataSet::First()
     CheckActive();
     CheckBrowseMode();
     FHasRecord = InternalFirst();
+    FMissing = 0;
     FBof = true;
     FEof = !FHasRecord;
     DataEvent(TDataEvent::deDataSetChange);
@@ -538,6 +542,7 @@ void TDataSet::Last()
     CheckActive();
     CheckBrowseMode();
     FHasRecord = InternalLast();
+    FMissing = 0;
     FEof = true;
     FBof = !FHasRecord;
     DataEvent(TDataEvent::deDataSetChange);
@@ -554,6 +559,7 @@ int TDataSet::MoveBy(int ADistance)
         return 0;
     }
     const int moved = InternalMoveBy(ADistance);
+    FMissing = 0;
     if (ADistance > 0) {
         FBof = false;
         FEof = moved < ADistance;
@@ -585,6 +591,7 @@ void TDataSet::SetRecNo(int ARecNo)
         return;
     ARecNo = std::clamp(ARecNo, 1, count);
     FHasRecord = InternalSetRecNo(ARecNo);
+    FMissing = 0;
     FBof = FEof = !FHasRecord;
     DataEvent(TDataEvent::deDataSetChange);
 }
@@ -606,6 +613,10 @@ void TDataSet::Edit()
     if (!FHasRecord) {
         Insert();
         return;
+    }
+    if (FMissing) {
+        InternalLoadRecord();
+        FMissing = 0;
     }
     FEditBuffer = FCurrent;
     FChanged.assign(FFields.size(), false);
@@ -645,6 +656,7 @@ void TDataSet::Delete()
     if (!CanModify())
         throw EDatabaseError("Cannot modify the read-only " + DataSetTitle(*this));
     FHasRecord = InternalDelete();
+    FMissing = 0;
     FBof = FEof = !FHasRecord;
     DataEvent(TDataEvent::deDataSetChange);
 }
@@ -664,6 +676,7 @@ void TDataSet::Post()
         return;
     }
     InternalPost(FState == dsInsert, FEditBuffer, FChanged);
+    FMissing = 0;
     FHasRecord = true;
     FBof = FEof = false;
     FModified = false;
@@ -718,6 +731,7 @@ void TDataSet::Refresh()
 {
     CheckBrowseMode();
     FHasRecord = InternalRefresh();
+    FMissing = 0;
     if (!FHasRecord)
         FBof = FEof = true;
     DataEvent(TDataEvent::deDataSetChange);
@@ -748,8 +762,11 @@ bool TDataSet::GotoKeyBuffer()
     if (FState != dsSetKey && FState != dsBrowse)
         CheckBrowseMode();
     EndSetKey();
-    if (!InternalGotoKey(FKeyBuffer))
+    const std::uint64_t slots = FReadSinceSearch;
+    if (!InternalGotoKey(FKeyBuffer, slots))
         return false;
+    FMissing = FCurrent.size() >= 64 ? 0 : ~slots & ((std::uint64_t{1} << FCurrent.size()) - 1);
+    FReadSinceSearch = 0;
     FHasRecord = true;
     FBof = FEof = false;
     DataEvent(TDataEvent::deDataSetChange);
@@ -766,7 +783,18 @@ const TFieldData* TDataSet::FieldData(const TField& AField) const
         return nullptr;
     const auto index = static_cast<std::size_t>(slot);
     switch (FState) {
-    case dsBrowse: return FHasRecord ? &FCurrent[index] : nullptr;
+    case dsBrowse:
+        if (!FHasRecord)
+            return nullptr;
+        if (index < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            FReadSinceSearch |= bit;
+            if (FMissing & bit) {
+                const_cast<TDataSet*>(this)->InternalLoadRecord();
+                FMissing = 0;
+            }
+        }
+        return &FCurrent[index];
     case dsEdit:
     case dsInsert: return &FEditBuffer[index];
     case dsSetKey: return &FKeyBuffer[index];

@@ -272,6 +272,8 @@ protected:
     virtual int InternalBindField(const TField& AField) = 0;
     // Called once the fields are bound, before the first record is read.
     virtual void InternalPrepare() {}
+    // Called last when opening succeeded so far; may still raise.
+    virtual void InternalEndOpen() {}
     virtual void InternalClose() = 0;
     // Cursor moves; each answers whether a record is current afterwards
     // and reads it with ReadRecord. InternalMoveBy answers the distance.
@@ -291,8 +293,12 @@ protected:
     // Column names of the table, for GetFieldNames on a closed data set.
     virtual std::vector<std::string> InternalColumnNames() { return {}; }
     // Runs the key search with the key buffer AKey (slots as the record
-    // buffer's); reads the record found. Never raises.
-    virtual bool InternalGotoKey(const std::vector<TFieldData>& AKey) = 0;
+    // buffer's) and reads into the current record at least the slots in
+    // ASlots (bit i: slot i; slots from 64 on are always read). Never raises.
+    virtual bool InternalGotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots) = 0;
+    // Reads every slot of the current record, after a key search that read
+    // only some. Raises EDatabaseError.
+    virtual void InternalLoadRecord() = 0;
 
     void AppendFieldDef(TFieldDef ADef) { FFieldDefs.push_back(std::move(ADef)); }
     const std::vector<TFieldDef>& FieldDefs() const { return FFieldDefs; }
@@ -335,6 +341,11 @@ private:
     std::vector<TFieldData> FEditBuffer;  // dsEdit, dsInsert
     std::vector<bool> FChanged;           // slots written while editing
     std::vector<TFieldData> FKeyBuffer;   // dsSetKey
+    // A key search reads only the slots read since the previous search
+    // that found a record: a run of lookups then reads just the column it
+    // uses. FMissing marks slots not read yet; reading one reads them all.
+    mutable std::uint64_t FMissing = 0;
+    mutable std::uint64_t FReadSinceSearch = ~std::uint64_t{0};
     bool FHasRecord = false;
     bool FBof = true;
     bool FEof = true;

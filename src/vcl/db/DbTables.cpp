@@ -132,6 +132,8 @@ void TTable::InternalPrepare()
     FEngine->Prepare(columns, keySlots);
 }
 
+void TTable::InternalEndOpen() { FEngine->EndOpening(); }
+
 void TTable::InternalClose()
 {
     FReadBatchCount = 0;
@@ -164,7 +166,12 @@ std::vector<std::string> TTable::InternalColumnNames()
     return names;
 }
 
-bool TTable::InternalGotoKey(const std::vector<TFieldData>& AKey) { return FEngine->GotoKey(AKey, CurrentRecord()); }
+bool TTable::InternalGotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots)
+{
+    return FEngine->GotoKey(AKey, ASlots, CurrentRecord());
+}
+
+void TTable::InternalLoadRecord() { FEngine->LoadRecord(CurrentRecord()); }
 
 int TTable::IndexFieldCount() const { return static_cast<int>(FIndexFields.size()); }
 

@@ -106,6 +106,7 @@ protected:
     void InternalOpen() override;
     int InternalBindField(const TField& AField) override;
     void InternalPrepare() override;
+    void InternalEndOpen() override;
     void InternalClose() override;
     bool InternalFirst() override;
     bool InternalLast() override;
@@ -118,7 +119,8 @@ protected:
                       const std::vector<bool>& AChanged) override;
     bool InternalDelete() override;
     std::vector<std::string> InternalColumnNames() override;
-    bool InternalGotoKey(const std::vector<TFieldData>& AKey) override;
+    bool InternalGotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots) override;
+    void InternalLoadRecord() override;
 
 private:
     std::string FDatabaseName;

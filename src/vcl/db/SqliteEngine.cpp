@@ -173,7 +173,7 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
     // is never read as one whatever the library's defaults.
     const std::string name = APath.rfind("file:", 0) == 0 ? "./" + APath : APath;
     const int flags = (AReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOFOLLOW |
-                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE;
+                      SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(name.c_str(), &FDb, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(rc);
@@ -189,6 +189,10 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
         {SQLITE_DBCONFIG_DQS_DDL, 0},
         {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
         {SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
+        // Tables here need neither; a file's own could otherwise run code
+        // on every write or read.
+        {SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+        {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
     };
     for (const auto& [option, value] : settings)
         if (sqlite3_db_config(FDb, option, value, static_cast<int*>(nullptr)) != SQLITE_OK) {
@@ -197,6 +201,9 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
             throw EDatabaseError("Cannot configure the connection to " + APath);
         }
     sqlite3_limit(FDb, SQLITE_LIMIT_ATTACHED, 0);
+    // Checks each page's cell sizes as it is read: a damaged file gives an
+    // error instead of reading out of bounds.
+    sqlite3_exec(FDb, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
 }
 
@@ -244,31 +251,53 @@ void TConnection::Exec(std::string_view ASql) const
 // ---------------------------------------------------------------------------
 // TTableEngine: opening
 
-TTableEngine::TTableEngine(const TOpenParams& AParams) : FConnection(AParams.Path, AParams.Folder, AParams.ReadOnly)
+TTableEngine::TTableEngine(const TOpenParams& AParams)
+    : FConnection(AParams.Path, AParams.Folder, AParams.ReadOnly), FExclusive(AParams.Exclusive),
+      FReadOnly(AParams.ReadOnly)
 {
     sqlite3* db = FConnection.Db();
     const std::string& path = FConnection.Path();
+    // The opening reads in one read transaction (EndOpening ends it): the
+    // file is locked and checked once, not once per statement.
+    FConnection.Exec("BEGIN");
+    FOpening = true;
 
-    // The table, by the name SQLite itself would resolve (ASCII case folded).
+    // The table and the index, by the names SQLite itself would resolve
+    // (ASCII case folded).
     {
         TStatement find = FConnection.Prepare(
-            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+            "SELECT type, name, tbl_name FROM sqlite_schema WHERE (type = 'table' AND name = ?1 COLLATE NOCASE) "
+            "OR (type = 'index' AND name = ?2 COLLATE NOCASE)");
         find.BindText(1, AParams.Table);
-        const int rc = sqlite3_step(find.Get());
-        if (rc == SQLITE_DONE)
-            throw EDatabaseError("Table " + Quoted(AParams.Table) + " not found in " + path);
-        if (rc != SQLITE_ROW)
-            FConnection.Fail("Cannot read the list of tables");
-        FTable = ColumnText(find.Get(), 0);
-    }
-    {
-        TStatement columns = FConnection.Prepare("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
-        columns.BindText(1, FTable);
+        find.BindText(2, AParams.Index);
+        std::string indexOwner;
         int rc;
-        while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW)
-            FColumns.push_back(ColumnDef(ColumnText(columns.Get(), 0), ColumnText(columns.Get(), 1)));
+        while ((rc = sqlite3_step(find.Get())) == SQLITE_ROW) {
+            if (ColumnText(find.Get(), 0) == "table") {
+                FTable = ColumnText(find.Get(), 1);
+            } else {
+                FIndex = ColumnText(find.Get(), 1);
+                indexOwner = ColumnText(find.Get(), 2);
+            }
+        }
         if (rc != SQLITE_DONE)
-            FConnection.Fail("Cannot read the columns of table " + Quoted(FTable));
+            FConnection.Fail("Cannot read the list of tables");
+        if (FTable.empty())
+            throw EDatabaseError("Table " + Quoted(AParams.Table) + " not found in " + path);
+        if (!AParams.Index.empty() && FIndex.empty())
+            throw EDatabaseError("Index " + Quoted(AParams.Index) + " not found in " + path);
+        if (!FIndex.empty() && !SameText(indexOwner, FTable))
+            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " belongs to table " + Quoted(indexOwner) +
+                                 ", not to " + Quoted(FTable));
+    }
+    // The columns, in order, with their declared types.
+    {
+        TStatement all = FConnection.Prepare("SELECT * FROM " + QuoteIdent(FTable));
+        for (int i = 0, n = sqlite3_column_count(all.Get()); i < n; ++i) {
+            const char* name = sqlite3_column_name(all.Get(), i);
+            const char* type = sqlite3_column_decltype(all.Get(), i);
+            FColumns.push_back(ColumnDef(name ? name : "", type ? type : ""));
+        }
     }
     // A name for the rowid that no column shadows; a table without one
     // cannot be browsed.
@@ -287,59 +316,65 @@ TTableEngine::TTableEngine(const TOpenParams& AParams) : FConnection(AParams.Pat
             throw EDatabaseError("Table " + Quoted(FTable) + " in " + path + " has no row numbers (rowid)");
     }
 
-    if (!AParams.Index.empty()) {
-        TStatement find =
-            FConnection.Prepare("SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
-        find.BindText(1, AParams.Index);
-        const int rc = sqlite3_step(find.Get());
-        if (rc == SQLITE_DONE)
-            throw EDatabaseError("Index " + Quoted(AParams.Index) + " not found in " + path);
-        if (rc != SQLITE_ROW)
-            FConnection.Fail("Cannot read the list of indexes");
-        FIndex = ColumnText(find.Get(), 0);
-        const std::string owner = ColumnText(find.Get(), 1);
-        if (!SameText(owner, FTable))
-            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " belongs to table " + Quoted(owner) +
-                                 ", not to " + Quoted(FTable));
-        TStatement partial = FConnection.Prepare("SELECT partial FROM pragma_index_list(?1) WHERE name = ?2");
-        partial.BindText(1, FTable);
-        partial.BindText(2, FIndex);
-        if (sqlite3_step(partial.Get()) == SQLITE_ROW && sqlite3_column_int(partial.Get(), 0) != 0)
-            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " covers only part of the table");
-        TStatement keys =
-            FConnection.Prepare("SELECT cid, name, coll FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno");
-        keys.BindText(1, FIndex);
-        int step;
-        while ((step = sqlite3_step(keys.Get())) == SQLITE_ROW) {
-            if (sqlite3_column_int(keys.Get(), 0) < 0)
+    if (!FIndex.empty()) {
+        // NOTE: pragma arguments are names, so they go in as quoted
+        // identifiers; the table-valued forms cost several times more.
+        TStatement list = FConnection.Prepare("PRAGMA index_list(" + QuoteIdent(FTable) + ")");
+        int rc;
+        while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW)
+            if (ColumnText(list.Get(), 1) == FIndex && sqlite3_column_int(list.Get(), 4) != 0)
+                throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " covers only part of the table");
+        if (rc != SQLITE_DONE)
+            FConnection.Fail("Cannot read the indexes of table " + Quoted(FTable));
+        // Columns: seqno, cid, name, desc, coll, key.
+        TStatement keys = FConnection.Prepare("PRAGMA index_xinfo(" + QuoteIdent(FIndex) + ")");
+        while ((rc = sqlite3_step(keys.Get())) == SQLITE_ROW) {
+            if (sqlite3_column_int(keys.Get(), 5) == 0)
+                continue;
+            if (sqlite3_column_int(keys.Get(), 1) < 0)
                 throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " has a key that is no column");
-            const std::string name = ColumnText(keys.Get(), 1);
+            const std::string name = ColumnText(keys.Get(), 2);
             const auto column = std::find_if(FColumns.begin(), FColumns.end(),
                                              [&](const TFieldDef& c) { return SameText(c.Name, name); });
             if (column == FColumns.end())
                 throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " names the unknown column " + Quoted(name));
             FKeyColumns.push_back(static_cast<int>(column - FColumns.begin()));
-            FKeyCollations.push_back(ColumnText(keys.Get(), 2));
+            FKeyCollations.push_back(ColumnText(keys.Get(), 4));
         }
-        if (step != SQLITE_DONE)
+        if (rc != SQLITE_DONE)
             FConnection.Fail("Cannot read the key of index " + Quoted(FIndex));
+        if (FKeyColumns.empty())
+            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " has no key columns");
     }
 
-    if (AParams.Exclusive) {
-        FConnection.Exec("PRAGMA locking_mode = EXCLUSIVE");
-        if (!AParams.ReadOnly) {
-            // Takes the lock now and keeps it until the connection closes.
-            if (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                throw EDatabaseError("Table " + Quoted(FTable) + " in " + path + " is in use and cannot be opened exclusively");
-            FConnection.Exec("COMMIT");
-        }
-    }
     // A page cache as large as the file (up to a limit): after the first
     // reads, searches and scrolling touch no disk.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         const std::int64_t kib = std::min<std::int64_t>(info.st_size / 1024 + 64, kMaxCacheKiB);
         FConnection.Exec("PRAGMA cache_size = -" + std::to_string(kib));
+    }
+}
+
+void TTableEngine::EndOpening()
+{
+    if (!FOpening)
+        return;
+    FOpening = false;
+    FConnection.Exec("COMMIT");
+    if (FExclusive) {
+        FConnection.Exec("PRAGMA locking_mode = EXCLUSIVE");
+        // Takes the lock now and keeps it until the connection closes: a
+        // writer's exclusive lock, a reader's shared one.
+        sqlite3* db = FConnection.Db();
+        const bool locked = FReadOnly ? sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                                            sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr,
+                                                         nullptr) == SQLITE_OK
+                                      : sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (!locked)
+            throw EDatabaseError("Table " + Quoted(FTable) + " in " + Path() +
+                                 " is in use and cannot be opened exclusively");
+        FConnection.Exec("COMMIT");
     }
 }
 
@@ -391,23 +426,36 @@ void TTableEngine::Prepare(const std::vector<int>& ASlotColumns, const std::vect
     FForward = FConnection.Prepare(select + " WHERE " + FRowId + " >= ?1 ORDER BY " + FRowId + " LIMIT ?2 OFFSET ?3");
     FBackward =
         FConnection.Prepare(select + " WHERE " + FRowId + " <= ?1 ORDER BY " + FRowId + " DESC LIMIT ?2 OFFSET ?3");
-    if (!FKeyColumns.empty()) {
-        // One search per number of key fields given; each compares as the
-        // index does (its collation), through that index.
-        const std::string from = select + " INDEXED BY " + QuoteIdent(FIndex) + " WHERE ";
-        for (std::size_t k = 1; k <= FKeyColumns.size(); ++k) {
-            std::string where;
-            for (std::size_t i = 0; i < k; ++i) {
-                if (i > 0)
-                    where += " AND ";
-                where += QuoteIdent(FColumns[static_cast<std::size_t>(FKeyColumns[i])].Name);
-                if (!FKeyCollations[i].empty())
-                    where += " COLLATE " + QuoteIdent(FKeyCollations[i]);
-                where += " = ?" + std::to_string(i + 1);
-            }
-            FKeySearch.push_back(FConnection.Prepare(from + where + " LIMIT 1"));
-        }
+    FAllSlots = FSlotColumns.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << FSlotColumns.size()) - 1;
+    // The search a run uses first, prepared now so that a faulty index
+    // fails the opening.
+    if (!FKeyColumns.empty())
+        KeySearch(1, FAllSlots);
+}
+
+TStatement& TTableEngine::KeySearch(std::size_t AKeyCount, std::uint64_t ASlots)
+{
+    for (TKeySearch& search : FKeySearches)
+        if (search.KeyCount == AKeyCount && search.Slots == ASlots)
+            return search.Stmt;
+    // Compares as the index does (its collation), through that index, and
+    // reads the rowid and the slots asked for.
+    std::string sql = "SELECT " + FRowId;
+    for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
+        if (i >= 64 || (ASlots >> i) & 1)
+            sql += ", " + QuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[i] - 1)].Name);
+    sql += " FROM " + QuoteIdent(FTable) + " INDEXED BY " + QuoteIdent(FIndex) + " WHERE ";
+    for (std::size_t i = 0; i < AKeyCount; ++i) {
+        if (i > 0)
+            sql += " AND ";
+        sql += QuoteIdent(FColumns[static_cast<std::size_t>(FKeyColumns[i])].Name);
+        if (!FKeyCollations[i].empty())
+            sql += " COLLATE " + QuoteIdent(FKeyCollations[i]);
+        sql += " = ?" + std::to_string(i + 1);
     }
+    sql += " LIMIT 1";
+    FKeySearches.push_back({AKeyCount, ASlots, FConnection.Prepare(sql)});
+    return FKeySearches.back().Stmt;
 }
 
 // ---------------------------------------------------------------------------
@@ -490,7 +538,9 @@ bool TTableEngine::First(std::vector<TFieldData>& ARecord)
 {
     FHasCurrent = false;
     FWindowValid = false;
-    if (Fetch(TDirection::Forward, std::numeric_limits<std::int64_t>::min(), 0, kWindowRows) == 0)
+    // Opening reads one record: a table opened for searching needs no more.
+    const std::size_t rows = FOpening ? 1 : kWindowRows;
+    if (Fetch(TDirection::Forward, std::numeric_limits<std::int64_t>::min(), 0, rows) == 0)
         return false;
     FPos = 0;
     FWindowStart = 1;
@@ -651,7 +701,8 @@ bool TTableEngine::Refresh(std::vector<TFieldData>& ARecord)
     return Current(ARecord);
 }
 
-bool TTableEngine::GotoKey(const std::vector<TFieldData>& AKey, std::vector<TFieldData>& ARecord) noexcept
+bool TTableEngine::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
+                           std::vector<TFieldData>& ARecord) noexcept
 {
     // The leading key fields that were given.
     std::size_t given = 0;
@@ -660,22 +711,55 @@ bool TTableEngine::GotoKey(const std::vector<TFieldData>& AKey, std::vector<TFie
         ++given;
     if (given == 0)
         return false;
-    TStatement& stmt = FKeySearch[given - 1];
+    // A few shapes of search are kept; past that every search reads all.
+    std::uint64_t slots = FSlotColumns.size() >= 64 ? FAllSlots : ASlots & FAllSlots;
+    if (FKeySearches.size() >= 16)
+        slots = FAllSlots;
+    TStatement* stmt = nullptr;
+    try {
+        stmt = &KeySearch(given, slots);
+    } catch (...) {
+        return false;
+    }
     for (std::size_t i = 0; i < given; ++i)
-        stmt.Bind(static_cast<int>(i) + 1, AKey[static_cast<std::size_t>(FKeySlots[i])]);
-    sqlite3_stmt* raw = stmt.Get();
+        stmt->Bind(static_cast<int>(i) + 1, AKey[static_cast<std::size_t>(FKeySlots[i])]);
+    sqlite3_stmt* raw = stmt->Get();
     if (sqlite3_step(raw) != SQLITE_ROW) {
         sqlite3_reset(raw);
         return false;
     }
     FCurrentRowId = sqlite3_column_int64(raw, 0);
+    int col = 1;
     for (std::size_t i = 0; i < ARecord.size(); ++i)
-        ReadValue(raw, static_cast<int>(i) + 1, ARecord[i]);
+        if (i >= 64 || (slots >> i) & 1)
+            ReadValue(raw, col++, ARecord[i]);
     sqlite3_reset(raw);
     FHasCurrent = true;
     FWindowValid = false;
     FWindowStart = 0;
     return true;
+}
+
+void TTableEngine::LoadRecord(std::vector<TFieldData>& ARecord)
+{
+    if (!FByRowId)
+        FByRowId = FConnection.Prepare("SELECT " + SelectList() + " FROM " + QuoteIdent(FTable) + " WHERE " + FRowId +
+                                       " = ?1");
+    FByRowId.Reset();
+    FByRowId.BindInt(1, FCurrentRowId);
+    const int rc = sqlite3_step(FByRowId.Get());
+    if (rc == SQLITE_ROW) {
+        TRow row;
+        ReadRow(FByRowId.Get(), row);
+        ARecord = std::move(row.Values);
+    } else {
+        // The record went since it was found: it reads as blank.
+        for (TFieldData& value : ARecord)
+            value = std::monostate{};
+    }
+    FByRowId.Reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read table " + Quoted(FTable));
 }
 
 // ---------------------------------------------------------------------------

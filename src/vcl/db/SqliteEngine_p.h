@@ -83,8 +83,11 @@ private:
 
 class TTableEngine {
 public:
-    // Opens the file and checks table and index. Raises EDatabaseError.
+    // Opens the file and checks table and index, in a read transaction
+    // that EndOpening ends (after Prepare and First). Raises EDatabaseError.
     explicit TTableEngine(const TOpenParams& AParams);
+    // Ends the opening; takes the exclusive lock when asked to.
+    void EndOpening();
 
     const std::vector<TFieldDef>& Columns() const { return FColumns; }
     const std::string& TableName() const { return FTable; }
@@ -107,7 +110,10 @@ public:
     int RecNo();
     int RecordCount();
     bool Refresh(std::vector<TFieldData>& ARecord);
-    bool GotoKey(const std::vector<TFieldData>& AKey, std::vector<TFieldData>& ARecord) noexcept;
+    // Reads at least the slots ASlots (bit i: slot i) of the record found.
+    bool GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots, std::vector<TFieldData>& ARecord) noexcept;
+    // Reads every slot of the current record.
+    void LoadRecord(std::vector<TFieldData>& ARecord);
     void Post(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged,
               std::vector<TFieldData>& ARecord);
     bool Delete(std::vector<TFieldData>& ARecord);
@@ -136,6 +142,9 @@ private:
     void WriteTransaction(const std::function<void()>& AWork);
 
     TConnection FConnection;
+    bool FExclusive = false;
+    bool FReadOnly = false;
+    bool FOpening = false;
     std::string FTable;
     std::string FIndex;
     std::string FRowId;  // an unshadowed name of the rowid
@@ -144,6 +153,7 @@ private:
     std::vector<std::string> FKeyCollations;
     std::vector<int> FSlotColumns;
     std::vector<int> FKeySlots;
+    std::uint64_t FAllSlots = 0;
 
     TStatement FForward;   // rows with rowid >= ?1 ascending, LIMIT ?2 OFFSET ?3
     TStatement FBackward;  // rows with rowid <= ?1 descending, LIMIT ?2 OFFSET ?3
@@ -151,7 +161,16 @@ private:
     TStatement FCountBefore;  // rowid < ?1
     TStatement FCountAfter;   // rowid > ?1
     TStatement FRange;        // min and max rowid
-    std::vector<TStatement> FKeySearch;  // by number of key fields given, from 1
+    // Key searches, each prepared once per opening: by the number of key
+    // fields given and the slots they read.
+    struct TKeySearch {
+        std::size_t KeyCount;
+        std::uint64_t Slots;
+        TStatement Stmt;
+    };
+    std::vector<TKeySearch> FKeySearches;
+    TStatement FByRowId;  // every slot of the row with rowid ?1
+    TStatement& KeySearch(std::size_t AKeyCount, std::uint64_t ASlots);
 
     // The window: consecutive rows in rowid order around the current one.
     std::vector<TRow> FWindow;

@@ -1,0 +1,483 @@
+// Text lookup: the table layer's key search against its peers.
+//
+//   data        translation tables of 1,000 / 100,000 / 1,000,000 rows,
+//               made once per run in a temporary folder, with a .qm and a .mo
+//               of the same phrases; 90% of the queries are present
+//   lookup/*    one lookup per iteration: TTable (SetKey, IndexFields(0),
+//               GotoKey, Fields(1)), a raw prepared sqlite3 statement in one
+//               read transaction, std::unordered_map, QTranslator, dgettext
+//   open/*      one opening: TTable on its index, and the raw equivalent
+//   ratios      printed at the end against the layer's targets
+//
+// Run: make bench (JSON in build/bench/lookup_bench.json), or
+//      build/bin/lookup_bench [--benchmark_filter=lookup/ttable]
+#include <benchmark/benchmark.h>
+#include <libintl.h>
+#include <sqlite3.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#ifdef EASIER_BENCH_QT
+#include <QString>
+#include <QTranslator>
+#endif
+
+#include "vcl/db/DbTables.h"
+
+namespace {
+
+constexpr int kSizes[] = {1'000, 100'000, 1'000'000};
+constexpr std::size_t kQueries = 4096;  // a power of two
+constexpr const char* kLanguages[] = {"ENG", "SWE", "FIN", "DEU", "FRA"};
+
+// ---------------------------------------------------------------------------
+// Phrases
+
+const char* const kWords[5][16] = {
+    {"quiet", "river", "under", "green", "window", "stone", "letter", "open", "small", "morning", "bright", "house",
+     "along", "winter", "table", "voice"},
+    {"tyst", "flod", "under", "grön", "fönster", "sten", "brev", "öppen", "liten", "morgon", "ljus", "hus", "längs",
+     "vinter", "bord", "röst"},
+    {"hiljainen", "joki", "alla", "vihreä", "ikkuna", "kivi", "kirje", "auki", "pieni", "aamu", "kirkas", "talo",
+     "pitkin", "talvi", "pöytä", "ääni"},
+    {"still", "Fluss", "unter", "grün", "Fenster", "Stein", "Brief", "offen", "klein", "Morgen", "hell", "Haus",
+     "entlang", "Winter", "Tisch", "Stimme"},
+    {"calme", "rivière", "sous", "vert", "fenêtre", "pierre", "lettre", "ouvert", "petit", "matin", "clair", "maison",
+     "le long", "hiver", "table", "voix"},
+};
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// Phrase ARow in language ALanguage: two to four words and a number that
+// makes it unique.
+std::string Phrase(int ALanguage, std::uint64_t ARow)
+{
+    std::uint64_t h = Mix(ARow);
+    const int words = 2 + static_cast<int>(h % 3);
+    std::string text;
+    for (int w = 0; w < words; ++w) {
+        h >>= 4;
+        if (w)
+            text += ' ';
+        text += kWords[ALanguage][h & 15];
+    }
+    text += ' ';
+    text += std::to_string(ARow);
+    if (text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 32);
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Data, made once per size
+
+namespace {
+
+struct TData {
+    std::filesystem::path Dir;  // holds STRINGS.db, strings.qm, <lang>/LC_MESSAGES/<domain>.mo
+    std::string Domain;
+    std::vector<std::string> Eng, Swe;
+    std::vector<std::string> Queries;
+};
+
+std::filesystem::path RunFolder()
+{
+    static const std::filesystem::path folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "easier-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+void Check(bool AOk, const std::string& AWhat)
+{
+    if (!AOk) {
+        std::fprintf(stderr, "lookup_bench: %s\n", AWhat.c_str());
+        std::exit(1);
+    }
+}
+
+void Exec(sqlite3* ADb, const char* ASql)
+{
+    char* error = nullptr;
+    Check(sqlite3_exec(ADb, ASql, nullptr, nullptr, &error) == SQLITE_OK, error ? error : ASql);
+}
+
+void MakeTable(const TData& AData, int ARows)
+{
+    sqlite3* db = nullptr;
+    const std::string path = (AData.Dir / "STRINGS.db").string();
+    Check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "cannot create " + path);
+    Exec(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN;"
+             "CREATE TABLE STRINGS (ENG CHAR(255), SWE CHAR(255), FIN CHAR(255), DEU CHAR(255), FRA CHAR(255))");
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO STRINGS VALUES (?1, ?2, ?3, ?4, ?5)", -1, &insert, nullptr);
+    for (int row = 0; row < ARows; ++row) {
+        for (int l = 0; l < 5; ++l) {
+            const std::string text = l == 0 ? AData.Eng[row] : l == 1 ? AData.Swe[row] : Phrase(l, row);
+            sqlite3_bind_text(insert, l + 1, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    for (const char* language : kLanguages)
+        Exec(db, ("CREATE INDEX STRINGS_" + std::string(language) + " ON STRINGS (" + language + ")").c_str());
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+std::string Xml(const std::string& AText)
+{
+    std::string out;
+    for (char c : AText) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Po(const std::string& AText)
+{
+    std::string out = "\"";
+    for (char c : AText) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+int Run(const std::string& ACommand)
+{
+    const int rc = std::system(ACommand.c_str());
+    Check(rc == 0, "failed: " + ACommand);
+    return rc;
+}
+
+void MakeQm(const TData& AData)
+{
+#ifdef EASIER_BENCH_QT
+    const auto ts = AData.Dir / "strings.ts";
+    {
+        std::ofstream out(ts);
+        out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+               "<TS version=\"2.1\" language=\"sv_SE\" sourcelanguage=\"en_GB\">\n<context>\n<name>STRINGS</name>\n";
+        for (std::size_t i = 0; i < AData.Eng.size(); ++i)
+            out << "<message><source>" << Xml(AData.Eng[i]) << "</source><translation>" << Xml(AData.Swe[i])
+                << "</translation></message>\n";
+        out << "</context>\n</TS>\n";
+    }
+    Run(std::string(EASIER_LRELEASE) + " -silent '" + ts.string() + "' -qm '" + (AData.Dir / "strings.qm").string() +
+        "'");
+#else
+    (void)AData;
+#endif
+}
+
+void MakeMo(const TData& AData)
+{
+    const auto po = AData.Dir / "strings.po";
+    {
+        std::ofstream out(po);
+        out << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+        for (std::size_t i = 0; i < AData.Eng.size(); ++i)
+            out << "msgid " << Po(AData.Eng[i]) << "\nmsgstr " << Po(AData.Swe[i]) << "\n\n";
+    }
+    const auto folder = AData.Dir / "sv" / "LC_MESSAGES";
+    std::filesystem::create_directories(folder);
+    Run(std::string(EASIER_MSGFMT) + " -o '" + (folder / (AData.Domain + ".mo")).string() + "' '" + po.string() + "'");
+    bindtextdomain(AData.Domain.c_str(), AData.Dir.c_str());
+    bind_textdomain_codeset(AData.Domain.c_str(), "UTF-8");
+}
+
+const TData& Data(int ARows)
+{
+    static std::map<int, std::unique_ptr<TData>> made;
+    auto& slot = made[ARows];
+    if (slot)
+        return *slot;
+    slot = std::make_unique<TData>();
+    TData& data = *slot;
+    data.Dir = RunFolder() / std::to_string(ARows);
+    data.Domain = "easier_bench_" + std::to_string(ARows);
+    std::filesystem::create_directories(data.Dir);
+    data.Eng.reserve(ARows);
+    data.Swe.reserve(ARows);
+    for (int row = 0; row < ARows; ++row) {
+        data.Eng.push_back(Phrase(0, row));
+        data.Swe.push_back(Phrase(1, row));
+    }
+    std::mt19937_64 random(42);
+    for (std::size_t q = 0; q < kQueries; ++q) {
+        if (random() % 10 == 0)
+            data.Queries.push_back(Phrase(0, static_cast<std::uint64_t>(ARows) + q));  // absent
+        else
+            data.Queries.push_back(data.Eng[random() % static_cast<std::uint64_t>(ARows)]);
+    }
+    std::fprintf(stderr, "lookup_bench: making the %d-row tables in %s\n", ARows, data.Dir.c_str());
+    MakeTable(data, ARows);
+    MakeQm(data);
+    MakeMo(data);
+    return data;
+}
+
+void Finish(benchmark::State& AState, std::int64_t AFound)
+{
+    AState.counters["found"] = benchmark::Counter(static_cast<double>(AFound) / static_cast<double>(AState.iterations()));
+}
+
+// ---------------------------------------------------------------------------
+// Lookups
+
+void LookupTTable(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    vcl::TTable table(nullptr);
+    table.SetDatabaseName(data.Dir.string() + "/");
+    table.SetTableName("STRINGS");
+    table.SetIndexName("STRINGS_ENG");
+    table.Open();
+    vcl::TTable::TReadBatch batch(table);
+    vcl::TField* key = table.IndexFields(0);
+    vcl::TField* target = table.Fields(1);
+    std::int64_t found = 0;
+    std::size_t i = 0;
+    for (auto _ : AState) {
+        table.SetKey();
+        key->SetAsString(data.Queries[i++ & (kQueries - 1)]);
+        if (table.GotoKey()) {
+            std::string text = target->AsString();
+            benchmark::DoNotOptimize(text);
+            ++found;
+        }
+    }
+    Finish(AState, found);
+}
+
+void LookupRawSqlite(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((data.Dir / "STRINGS.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    Check(sqlite3_prepare_v2(db, "SELECT SWE FROM STRINGS WHERE ENG = ?1", -1, &stmt, nullptr) == SQLITE_OK,
+          sqlite3_errmsg(db));
+    std::int64_t found = 0;
+    std::size_t i = 0;
+    for (auto _ : AState) {
+        const std::string& query = data.Queries[i++ & (kQueries - 1)];
+        sqlite3_bind_text(stmt, 1, query.data(), static_cast<int>(query.size()), SQLITE_STATIC);
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            benchmark::DoNotOptimize(text);
+            ++found;
+        }
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    Finish(AState, found);
+}
+
+void LookupUnorderedMap(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    std::unordered_map<std::string, std::string> map;
+    map.reserve(data.Eng.size());
+    for (std::size_t r = 0; r < data.Eng.size(); ++r)
+        map.emplace(data.Eng[r], data.Swe[r]);
+    std::int64_t found = 0;
+    std::size_t i = 0;
+    for (auto _ : AState) {
+        auto it = map.find(data.Queries[i++ & (kQueries - 1)]);
+        if (it != map.end()) {
+            std::string text = it->second;
+            benchmark::DoNotOptimize(text);
+            ++found;
+        }
+    }
+    Finish(AState, found);
+}
+
+#ifdef EASIER_BENCH_QT
+void LookupQTranslator(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    QTranslator translator;
+    Check(translator.load(QString::fromStdString((data.Dir / "strings.qm").string())), "cannot load the .qm");
+    std::int64_t found = 0;
+    std::size_t i = 0;
+    for (auto _ : AState) {
+        const QString text = translator.translate("STRINGS", data.Queries[i++ & (kQueries - 1)].c_str());
+        if (!text.isEmpty()) {
+            std::string utf8 = text.toStdString();
+            benchmark::DoNotOptimize(utf8);
+            ++found;
+        }
+    }
+    Finish(AState, found);
+}
+#endif
+
+void LookupGettext(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    std::int64_t found = 0;
+    std::size_t i = 0;
+    for (auto _ : AState) {
+        const char* query = data.Queries[i++ & (kQueries - 1)].c_str();
+        const char* text = dgettext(data.Domain.c_str(), query);
+        if (text != query) {
+            std::string copy(text);
+            benchmark::DoNotOptimize(copy);
+            ++found;
+        }
+    }
+    Finish(AState, found);
+}
+
+// ---------------------------------------------------------------------------
+// Openings
+
+void OpenTTable(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    const std::string folder = data.Dir.string() + "/";
+    for (auto _ : AState) {
+        vcl::TTable table(nullptr);
+        table.SetDatabaseName(folder);
+        table.SetTableName("STRINGS");
+        table.SetIndexName("STRINGS_ENG");
+        table.Open();
+        benchmark::DoNotOptimize(table.IndexFields(0));
+    }
+}
+
+void OpenRawSqlite(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    const std::string path = (data.Dir / "STRINGS.db").string();
+    for (auto _ : AState) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT SWE FROM STRINGS WHERE ENG = ?1", -1, &stmt, nullptr);
+        benchmark::DoNotOptimize(stmt);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Ratios against the targets
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& ARuns) override
+    {
+        ConsoleReporter::ReportRuns(ARuns);
+        for (const Run& run : ARuns)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                FNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::ostream& out = GetOutputStream();
+        out << "\nratios (target in brackets):\n";
+        for (int rows : kSizes)
+            Ratio(out, "lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite/" + std::to_string(rows), 1.3);
+        Ratio(out, "lookup/ttable/1000000", "lookup/ttable/1000", 3.0);
+        Ratio(out, "open/ttable/1000000", "open/ttable/1000", 2.0);
+    }
+
+private:
+    static double Multiplier(benchmark::TimeUnit AUnit)
+    {
+        switch (AUnit) {
+        case benchmark::kSecond: return 1e9;
+        case benchmark::kMillisecond: return 1e6;
+        case benchmark::kMicrosecond: return 1e3;
+        default: return 1;
+        }
+    }
+
+    void Ratio(std::ostream& AOut, const std::string& ATop, const std::string& ABottom, double ATarget)
+    {
+        auto top = FNanos.find(ATop), bottom = FNanos.find(ABottom);
+        if (top == FNanos.end() || bottom == FNanos.end())
+            return;
+        const double ratio = top->second / bottom->second;
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-24s / %-24s = %5.2f  [<= %.1f] %s\n", ATop.c_str(), ABottom.c_str(),
+                      ratio, ATarget, ratio <= ATarget ? "met" : "MISSED");
+        AOut << line;
+    }
+
+    std::map<std::string, double> FNanos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // gettext translates only outside the C locale; the catalogue is "sv".
+    setenv("LANGUAGE", "sv", 1);
+    std::setlocale(LC_ALL, "C.UTF-8");
+
+    const auto add = [](const char* AName, void (*AFunction)(benchmark::State&)) {
+        auto* b = benchmark::RegisterBenchmark(AName, AFunction);
+        for (int rows : kSizes)
+            b->Arg(rows);
+        b->Unit(benchmark::kNanosecond);
+    };
+    add("lookup/ttable", LookupTTable);
+    add("lookup/raw_sqlite", LookupRawSqlite);
+    add("lookup/unordered_map", LookupUnorderedMap);
+#ifdef EASIER_BENCH_QT
+    add("lookup/qtranslator", LookupQTranslator);
+#endif
+    add("lookup/gettext", LookupGettext);
+    add("open/ttable", OpenTTable);
+    add("open/raw_sqlite", OpenRawSqlite);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code error;
+    std::filesystem::remove_all(RunFolder(), error);
+    return 0;
+}
