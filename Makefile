@@ -37,9 +37,15 @@ test: build
 demo: build
 	@$(BUILD_DIR)/bin/chanlang-demo.sh
 
+# Each benchmark program prints a table (and its own summary) and writes
+# JSON to $(BUILD_DIR)/bench/<program>.json.
 bench: build
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
-	@$(BUILD_DIR)/bin/run-benchmarks.sh
+	@mkdir -p $(BUILD_DIR)/bench
+	@for program in $(BUILD_DIR)/bin/*_bench; do \
+	  name=$$(basename $$program); echo "== $$name"; \
+	  $$program --benchmark_out=$(BUILD_DIR)/bench/$$name.json --benchmark_out_format=json || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD_DIR)
