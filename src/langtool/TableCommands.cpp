@@ -190,7 +190,7 @@ int Create(TArgs AArgs)
         struct stat info {};
         const std::string dir = path.substr(0, path.find_last_of('/') + 1);
         if (::stat(dir.empty() ? "." : dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw vcl::EDatabaseError("the folder '" + folder + "' does not exist");
+            throw EUsage("the folder '" + folder + "' does not exist");
         // The file is made here, exclusively: an existing one (or a link) is
         // never overwritten.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
@@ -275,7 +275,7 @@ int Import(TArgs AArgs)
             return 1;
         }
         if (records.empty()) {
-            std::cerr << csvPath << ": the file is empty; it needs a header row of language codes\n";
+            std::cerr << csvPath << ": the file is empty; it needs a header row of language codes; nothing was imported\n";
             return 1;
         }
         const TCsvRecord& header = records.front();
