@@ -143,11 +143,13 @@ TEST_F(LangtoolPrint, TheProgramsOwnFormsPrintToAFixedPoint)
     for (const char* form : {"src/chanlang/forms/Chanlang.dfm", "src/language/FormLanguage.dfm"}) {
         SCOPED_TRACE(form);
         const TRun first = Run({"print", std::string(EASIER_SOURCE_DIR "/") + form});
-        ASSERT_EQ(first.ExitCode, 0) << first.Err;
+        EXPECT_EQ(first.ExitCode, 0) << first.Err;
         EXPECT_EQ(first.Err, "");
+        if (first.ExitCode != 0)
+            continue;
         Write("Normal.dfm", first.Out);
         const TRun second = Run({"print", "Normal.dfm"});
-        ASSERT_EQ(second.ExitCode, 0) << second.Err;
+        EXPECT_EQ(second.ExitCode, 0) << second.Err;
         EXPECT_EQ(second.Out, first.Out);
     }
 }
