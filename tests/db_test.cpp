@@ -11,6 +11,7 @@
 
 #include "support/TempFolder.h"
 #include "vcl/db/DbTables.h"
+#include "vcl/stream/Stream.h"
 
 using namespace vcl;
 using testing_support::TTempFolder;
@@ -795,4 +796,70 @@ TEST(FieldProperties, ClassesAreRegisteredAndAFieldGoesInsideADataSet)
     EXPECT_EQ(field->Index(), 0);
     TDataSource source(&form);
     EXPECT_THROW(field->SetParentComponent(&source), EReadError);
+}
+
+// ---------------------------------------------------------------------------
+// Form descriptions
+
+namespace {
+
+// A root that stores its owned components that have no parent of their own.
+class TDbTestRoot : public TComponent {
+    VCL_CLASS(TDbTestRoot, TComponent)
+    using TComponent::TComponent;
+    void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent*) override
+    {
+        for (int i = 0; i < ComponentCount(); ++i)
+            if (!Components(i)->HasParent())
+                AProc(Components(i));
+    }
+};
+
+}  // namespace
+
+VCL_BEGIN_CLASS(TDbTestRoot)
+VCL_END_CLASS()
+
+TEST(DbDescriptions, PersistentFieldsAreReadAndWrittenInsideTheirTable)
+{
+    RegisterDbClasses();
+    RegisterClass(TDbTestRoot::StaticClass());
+    const std::string text = R"(object Root1: TDbTestRoot
+  object Table1: TTable
+    DatabaseName = 'c:\dbd'
+    IndexName = 'ACCESSOR_ID'
+    object Table1ID: TStringField
+      FieldName = 'ID'
+    end
+    object Table1NAME: TStringField
+      DisplayLabel = 'Namn'
+      FieldName = 'NAME'
+      Size = 50
+    end
+    object Table1TYPE: TStringField
+      FieldName = 'TYPE'
+      Visible = False
+      Size = 1
+    end
+  end
+  object DataSource1: TDataSource
+    AutoEdit = False
+    DataSet = Table1
+  end
+end
+)";
+    std::unique_ptr<TComponent> root = CreateComponent(text, nullptr);
+    auto* table = dynamic_cast<TTable*>(root->FindComponent("Table1"));
+    auto* source = dynamic_cast<TDataSource*>(root->FindComponent("DataSource1"));
+    ASSERT_TRUE(table && source);
+    EXPECT_EQ(table->DatabaseName(), "c:\\dbd");
+    EXPECT_FALSE(table->Active());
+    ASSERT_EQ(table->FieldCount(), 3);
+    EXPECT_EQ(table->Fields(1)->Owner(), root.get());
+    EXPECT_EQ(table->Fields(1)->DisplayLabel(), "Namn");
+    EXPECT_EQ(table->Fields(1)->Size(), 50);
+    EXPECT_FALSE(table->Fields(2)->Visible());
+    EXPECT_EQ(source->DataSet(), table);
+    EXPECT_FALSE(source->AutoEdit());
+    EXPECT_EQ(WriteComponent(*root), text);
 }
