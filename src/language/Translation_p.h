@@ -1,0 +1,42 @@
+// Translation_p.h: not interface. The run state shared by every
+// TLanguageDialog, the one lookup, and the relabelling walk; used by the run
+// (Execute.cpp), by langtool and by the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "language/Language.h"
+
+namespace vcl {
+class TTable;
+class TStringList;
+}  // namespace vcl
+
+namespace language::detail {
+
+// The state of the one translation run in progress. It exists once for the
+// whole program and means something only while Running.
+struct TRunState {
+    vcl::TTable* TranslationTable = nullptr;    // open on the current language's index
+    vcl::TStringList* LanguageColumns = nullptr;  // the table's column names, in table order
+    std::int16_t TargetColumn = 0;              // number of the column named Language
+    std::string LookupKey;                      // the text to look up (a short string)
+    bool KeyFound = false;                      // whether the last lookup found a row
+    bool Running = false;
+};
+
+TRunState& RunState();
+
+// Looks RunState().LookupKey up among the texts of the current language and
+// sets KeyFound. When found, ATranslation receives the same row's text in
+// column TargetColumn (empty for a blank cell). Errors of the table layer
+// other than a failed search propagate.
+bool LookUp(std::string& ATranslation);
+
+// Relabels ARoot by the rules of the dialog's Options: a form's menus and
+// then its controls, a windowed control and everything inside it, or a
+// label. Needs an open table and TargetColumn.
+void TranslateComponent(const TLanguageDialog& ADialog, vcl::TComponent* ARoot);
+
+}  // namespace language::detail

@@ -1,0 +1,243 @@
+// One translation run: its languages, its failures, the picker, and what a
+// run leaves behind.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "language/FormLanguage.h"
+#include "support/LanguageFixture.h"
+#include "support/TranslationTables.h"
+
+using namespace vcl;
+using namespace language;
+using testing_support::TLanguageFixture;
+
+namespace {
+
+constexpr const char* kTableError = "Taulusaraketta ei l\xC3\xB6ydy !";
+
+class RunTest : public TLanguageFixture {
+protected:
+    // A form with a panel "Panel" and its dialog, from ENG into SWE.
+    void SetUp() override
+    {
+        FForm = ReadForm("object Panel1: TPanel\n Caption = 'Panel'\nend\n", "Caption = 'Form'\n");
+        FDialog = &Dialog(*FForm, AllControlTypeOptions);
+    }
+
+    std::string PanelCaption() { return Text(*FForm, "Panel1.Caption"); }
+
+    // Answers the picker: AChoose checks that language (empty: none) and
+    // AResult ends it. Records what the picker offered.
+    void AnswerPicker(std::string AChoose, TModalResult AResult)
+    {
+        FHeadless->ModalResponder = [this, AChoose, AResult](TCustomForm& AForm) {
+            auto& picker = dynamic_cast<TFormLanguage&>(AForm);
+            FPickerStrip = picker.Panel2->Caption();
+            FOffered.clear();
+            TScrollBox& box = *picker.ScrollBoxLanguages;
+            for (int i = 0; i < box.ControlCount(); ++i) {
+                auto& button = dynamic_cast<TRadioButton&>(*box.Controls(i));
+                FOffered.push_back({button.Caption(), button.Left(), button.Top(), button.Width(), button.Checked()});
+            }
+            for (int i = 0; i < box.ControlCount() && !AChoose.empty(); ++i)
+                if (auto& button = dynamic_cast<TRadioButton&>(*box.Controls(i)); button.Caption() == AChoose)
+                    button.SetChecked(true);
+            return AResult;
+        };
+    }
+
+    struct TOffer {
+        std::string Caption;
+        int Left, Top, Width;
+        bool Checked;
+        bool operator==(const TOffer&) const = default;
+    };
+
+    std::unique_ptr<TForm> FForm;
+    TLanguageDialog* FDialog = nullptr;
+    std::string FPickerStrip;
+    std::vector<TOffer> FOffered;
+};
+
+TEST_F(RunTest, ConstructedDefaults)
+{
+    TLanguageDialog dialog(nullptr);
+    EXPECT_EQ(dialog.NativeLanguage(), "ENG");
+    EXPECT_EQ(dialog.Options().Bits(), 0xFFFF);
+    EXPECT_EQ(dialog.Database(), "");
+    EXPECT_EQ(dialog.Table(), "");
+    EXPECT_EQ(dialog.Language(), "");
+    EXPECT_FALSE(dialog.ShowDialog());
+    EXPECT_EQ(dialog.CurrentLanguage(), "");
+}
+
+TEST_F(RunTest, FirstRunFromNativeLanguageThenFromTheNewCurrentOne)
+{
+    FDialog->SetLanguage("swe");
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(FDialog->Language(), "SWE");
+    EXPECT_EQ(FDialog->CurrentLanguage(), "SWE");
+    EXPECT_EQ(PanelCaption(), "Panel sv");
+    EXPECT_EQ(Text(*FForm, "Caption"), "Form sv");
+
+    // From SWE into SWE: each text to itself, through the SWE index.
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(PanelCaption(), "Panel sv");
+    FDialog->SetLanguage("FIN");
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(PanelCaption(), "Panel fi");
+    EXPECT_TRUE(FHeadless->Messages().empty());
+    ExpectRunReleased(*FForm);
+}
+
+TEST_F(RunTest, NativeLanguageChangesNothingOnceACurrentLanguageIsKnown)
+{
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    FDialog->SetNativeLanguage("FIN");
+    FDialog->SetLanguage("FIN");
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));  // from SWE, not FIN
+    EXPECT_EQ(PanelCaption(), "Panel fi");
+}
+
+TEST_F(RunTest, SetUpFailuresShowOneMessageAndChangeNothing)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TLanguageDialog&)> Break;
+    };
+    const TCase cases[] = {
+        {"no folder", [&](TLanguageDialog& d) { d.SetDatabase(FFolder.Folder() + "missing/"); }},
+        {"no table", [](TLanguageDialog& d) { d.SetTable("NOSUCH"); }},
+        {"no index", [](TLanguageDialog& d) { d.SetNativeLanguage("DEU"); }},
+        {"hostile table name", [](TLanguageDialog& d) { d.SetTable("STRINGS\"; DROP TABLE \"STRINGS"); }},
+        {"language names no column", [](TLanguageDialog& d) { d.SetLanguage("DEU"); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        FHeadless->ClearRecords();
+        c.Break(*FDialog);
+        EXPECT_FALSE(FDialog->Execute(FForm.get()));
+        ASSERT_EQ(FHeadless->Messages().size(), 1u);
+        const auto& message = FHeadless->Messages()[0];
+        EXPECT_EQ(message.Text, kTableError);
+        EXPECT_EQ(message.Type, mtError);
+        EXPECT_EQ(message.Buttons, TMsgDlgButtons{mbOK});
+        EXPECT_EQ(message.HelpContext, 0);
+        EXPECT_EQ(PanelCaption(), "Panel");
+        EXPECT_EQ(FDialog->CurrentLanguage(), "");  // nothing moved, so nothing is recorded
+        ExpectRunReleased(*FForm);
+    }
+    // The table itself is untouched by the hostile name.
+    SetUp();
+    EXPECT_TRUE(FDialog->Execute(FForm.get()));
+}
+
+TEST_F(RunTest, PickerOffersTheColumnsAndTheChoiceIsTranslatedInto)
+{
+    FDialog->SetShowDialog(true);
+    AnswerPicker("FIN", mrOk);
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(FPickerStrip, "TForm");
+    EXPECT_EQ(FOffered, (std::vector<TOffer>{{"ENG", 10, 10, 80, true}, {"SWE", 10, 40, 80, false},
+                                              {"FIN", 10, 70, 80, false}}));
+    EXPECT_EQ(FDialog->Language(), "FIN");
+    EXPECT_EQ(FDialog->CurrentLanguage(), "FIN");
+    EXPECT_EQ(PanelCaption(), "Panel fi");
+
+    // A single control: its class in the strip, the current language checked.
+    AnswerPicker("SWE", mrOk);
+    ASSERT_TRUE(FDialog->Execute(FForm->FindComponent("Panel1")));
+    EXPECT_EQ(FPickerStrip, "TPanel");
+    EXPECT_TRUE(FOffered[2].Checked);
+    EXPECT_EQ(PanelCaption(), "Panel sv");  // "Panel fi" found among the Finnish texts
+    EXPECT_EQ(Text(*FForm, "Caption"), "Form fi");
+}
+
+TEST_F(RunTest, PickerAcceptedWithNothingCheckedKeepsLanguage)
+{
+    // The index exists under the lower-case code, which no column carries,
+    // so no button is checked; the code is used as given.
+    testing_support::MakeTranslationTable(FFolder.Folder(), "LOWER", {"ENG", "SWE"},
+                                          {{"Panel", "Panel sv"}}, {});
+    sqlite3* db = nullptr;
+    sqlite3_open((FFolder.Folder() + "LOWER.db").c_str(), &db);
+    sqlite3_exec(db, "CREATE INDEX \"LOWER_eng\" ON \"LOWER\" (\"ENG\")", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    FDialog->SetTable("LOWER");
+    FDialog->SetNativeLanguage("eng");
+    FDialog->SetShowDialog(true);
+    AnswerPicker("", mrOk);
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_FALSE(FOffered[0].Checked);
+    EXPECT_FALSE(FOffered[1].Checked);
+    EXPECT_EQ(FDialog->Language(), "SWE");
+    EXPECT_EQ(PanelCaption(), "Panel sv");
+}
+
+TEST_F(RunTest, PickerCancelledChangesNothing)
+{
+    FDialog->SetShowDialog(true);
+    AnswerPicker("FIN", mrCancel);
+    EXPECT_FALSE(FDialog->Execute(FForm.get()));
+    EXPECT_TRUE(FHeadless->Messages().empty());
+    EXPECT_EQ(PanelCaption(), "Panel");
+    EXPECT_EQ(FDialog->Language(), "SWE");
+    EXPECT_EQ(FDialog->CurrentLanguage(), "");
+    ExpectRunReleased(*FForm);
+}
+
+TEST_F(RunTest, NoRunWhileAnotherIsInProgress)
+{
+    FDialog->SetShowDialog(true);
+    bool nested = true;
+    FHeadless->ModalResponder = [&](TCustomForm&) {
+        TLanguageDialog other(nullptr);
+        other.SetDatabase(FFolder.Folder());
+        other.SetTable("STRINGS");
+        other.SetLanguage("SWE");
+        nested = other.Execute(FForm.get());
+        return mrCancel;
+    };
+    EXPECT_FALSE(FDialog->Execute(FForm.get()));
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(PanelCaption(), "Panel");
+}
+
+TEST_F(RunTest, NoLockIsHeldWhileThePickerWaits)
+{
+    FDialog->SetShowDialog(true);
+    int writeResult = -1;
+    FHeadless->ModalResponder = [&](TCustomForm&) {
+        sqlite3* db = nullptr;
+        sqlite3_open((FFolder.Folder() + "STRINGS.db").c_str(), &db);
+        writeResult = sqlite3_exec(db, "INSERT INTO STRINGS VALUES ('Late', 'Sen', 'Myöhään')", nullptr, nullptr,
+                                   nullptr);
+        sqlite3_close(db);
+        return mrOk;
+    };
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(writeResult, SQLITE_OK);
+}
+
+TEST_F(RunTest, NoComponentWithoutPickerRelabelsNothing)
+{
+    EXPECT_TRUE(FDialog->Execute(nullptr));
+    EXPECT_EQ(PanelCaption(), "Panel");
+}
+
+TEST_F(RunTest, LanguageIsUpperCasedInPlaceUpToANul)
+{
+    struct TCase {
+        std::string Given;
+        std::string Kept;
+    };
+    const TCase cases[] = {{"swe", "SWE"}, {"Swe", "SWE"}, {std::string("sw\0x", 4), "SW"}, {"\xC3\xA5", "\xC3\xA5"}};
+    for (const TCase& c : cases) {
+        FDialog->SetLanguage(c.Given);
+        FDialog->Execute(FForm.get());
+        EXPECT_EQ(FDialog->Language(), c.Kept);
+    }
+}
+
+}  // namespace
