@@ -402,6 +402,16 @@ TEST_F(TStringsFixture, EveryColumnReadsRightWhateverTheSearchesBeforeRead)
     EXPECT_EQ(table->Fields(0)->AsString(), "Only");
 }
 
+TEST_F(TStringsFixture, AnEngineFailureDuringTheSearchIsNotFound)
+{
+    TTable* table = OpenStrings("STRINGS_ENG");
+    // The file loses every page but the first under the open table: the
+    // index pages can no longer be read.
+    std::filesystem::resize_file(FileIn(Folder, "STRINGS.db"), 4096);
+    EXPECT_EQ(Lookup(*table, "Much", 1), std::nullopt);
+    EXPECT_EQ(table->State(), dsBrowse);
+}
+
 TEST_F(TStringsFixture, KeyErrorsOfTheLayerRaise)
 {
     TTable* table = OpenStrings("");
