@@ -226,10 +226,19 @@ void TComponent::FreeNotification(TComponent* AComponent)
 {
     if (!AComponent || AComponent == this)
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end()) {
-        FFreeNotifies.push_back(AComponent);
-        AComponent->FreeNotification(this);
-    }
+    // Links are mutual (each list holds the other), so the shorter list
+    // tells: a menu named by thousands of controls is linked in constant
+    // time per control.
+    const auto contains = [](const std::vector<TComponent*>& AList, const TComponent* AItem) {
+        return std::find(AList.begin(), AList.end(), AItem) != AList.end();
+    };
+    const bool linked = FFreeNotifies.size() <= AComponent->FFreeNotifies.size()
+                            ? contains(FFreeNotifies, AComponent)
+                            : contains(AComponent->FFreeNotifies, this);
+    if (linked)
+        return;
+    FFreeNotifies.push_back(AComponent);
+    AComponent->FFreeNotifies.push_back(this);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent)
