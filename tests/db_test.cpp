@@ -412,6 +412,31 @@ TEST_F(TStringsFixture, AnEngineFailureDuringTheSearchIsNotFound)
     EXPECT_EQ(table->State(), dsBrowse);
 }
 
+TEST_F(TStringsFixture, AnExclusiveTableLocksOthersOutUntilItCloses)
+{
+    // Another connection that does not wait: busy while the table is open.
+    const auto othersCanRead = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(FileIn(Folder, "STRINGS.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const int rc = sqlite3_exec(db, "SELECT count(*) FROM STRINGS", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc == SQLITE_OK;
+    };
+    auto* table = new TTable(&Owner);
+    table->SetDatabaseName(Folder.Folder());
+    table->SetTableName("STRINGS");
+    table->SetIndexName("STRINGS_ENG");
+    table->SetExclusive(true);
+    table->Open();
+    EXPECT_FALSE(othersCanRead());
+    EXPECT_EQ(Lookup(*table, "Much", 1), "Mycket");
+    table->Close();
+    EXPECT_TRUE(othersCanRead());
+    delete table;
+    table = OpenStrings("STRINGS_ENG");
+    EXPECT_TRUE(othersCanRead());
+}
+
 TEST_F(TStringsFixture, KeyErrorsOfTheLayerRaise)
 {
     TTable* table = OpenStrings("");

@@ -262,8 +262,8 @@ class TDataSet : public TComponent {
 
 protected:
     // Engine hooks. TDataSet does the state checks and the notification;
-    // the engine keeps the cursor. Record values go to FillRecord's buffer
-    // in field order (slot i is field i of the opening).
+    // the engine keeps the cursor. Record values go to CurrentRecord() in
+    // field order (slot i is field i of the opening).
 
     // Opens the cursor and describes the columns (AppendFieldDef).
     virtual void InternalOpen() = 0;
@@ -276,7 +276,8 @@ protected:
     virtual void InternalEndOpen() {}
     virtual void InternalClose() = 0;
     // Cursor moves; each answers whether a record is current afterwards
-    // and reads it with ReadRecord. InternalMoveBy answers the distance.
+    // and reads all of it into CurrentRecord(). InternalMoveBy answers the
+    // distance moved.
     virtual bool InternalFirst() = 0;
     virtual bool InternalLast() = 0;
     virtual int InternalMoveBy(int ADistance) = 0;
@@ -310,7 +311,7 @@ protected:
     void CheckActive() const;
     void CheckInactive() const;
     void SetState(TDataSetState AState);
-    // Enters dsSetKey with a cleared key buffer; leaves it for the search.
+    // Enters dsSetKey with a cleared key buffer (EndSetKey leaves it).
     void BeginSetKey();
     void EndSetKey();
     // Leaves dsSetKey and searches the key buffer; the record found becomes
