@@ -33,7 +33,10 @@ TFormLanguage::TFormLanguage(TComponent* AOwner) : TForm(AOwner) { InitForm(reso
 
 void RegisterLanguageUnit()
 {
-    RegisterClasses({&TFormLanguage::StaticClass(), &TBitBtn::StaticClass(), &TRadioButton::StaticClass()});
+    // The picker and the controls it creates, then the component itself,
+    // so that form descriptions can name it.
+    RegisterClasses({&TFormLanguage::StaticClass(), &TBitBtn::StaticClass(), &TRadioButton::StaticClass(),
+                     &TLanguageDialog::StaticClass()});
 }
 
 namespace detail {

@@ -14,6 +14,85 @@ object Form1: TForm1
   OnCreate = FormCreate
   OnShow = FormShow
   TextHeight = 16
+  object PopupMenu1: TPopupMenu
+    Left = 104
+    Top = 400
+    OnPopup = PopupMenu1Popup
+    object Language1: TMenuItem
+      Caption = 'Language'
+      OnClick = Language1Click
+    end
+  end
+  object MainMenu1: TMainMenu
+    Left = 72
+    Top = 400
+    object Customer1: TMenuItem
+      Caption = 'In fact'
+      object Customer3: TMenuItem
+        Caption = 'It'
+      end
+      object Company1: TMenuItem
+        Caption = 'Is'
+      end
+      object Private1: TMenuItem
+        Caption = 'Much'
+      end
+      object Much1: TMenuItem
+        Caption = 'Easier'
+      end
+    end
+    object Customer2: TMenuItem
+      Caption = 'I came, saw and won !'
+    end
+    object N1: TMenuItem
+      Caption = '                                                              '
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+      object Contents1: TMenuItem
+        Caption = '&Contents'
+        HelpContext = 1
+        OnClick = Contents1Click
+      end
+    end
+  end
+  object Table1: TTable
+    Left = 8
+    Top = 400
+    DatabaseName = 'c:\dbd'
+    object Table1ID: TStringField
+      FieldName = 'ID'
+    end
+    object Table1NAME: TStringField
+      FieldName = 'NAME'
+      Size = 50
+    end
+    object Table1TYPE: TStringField
+      FieldName = 'TYPE'
+      Size = 1
+    end
+  end
+  object DataSource1: TDataSource
+    Left = 40
+    Top = 400
+    DataSet = Table1
+  end
+  object FontDialog1: TFontDialog
+    Left = 136
+    Top = 400
+    Font.Color = clWindowText
+    Font.Height = -13
+    Font.Name = 'System'
+    Font.Style = []
+    MinFontSize = 0
+    MaxFontSize = 0
+  end
+  object LanguageDialog1: TLanguageDialog
+    Left = 181
+    Top = 402
+    NativeLanguage = 'ENG'
+    Options = [acceptTLabel, acceptTPanel, acceptTButton, acceptTRadioButton, acceptTCheckBox, acceptTDBRadioGroup, acceptTTabSet, acceptTGroupBox, acceptTRadioGroup, acceptTDBCheckBox, acceptTDBNavigator, acceptTHeader, acceptTMainMenu, acceptTPopupMenu, acceptTDBGrid, acceptTTabbedNotebook]
+  end
   object Panel2: TPanel
     Left = 8
     Top = 0
@@ -106,8 +185,6 @@ object Form1: TForm1
         Caption = 'Easier'
         PopupMenu = PopupMenu1
         TabOrder = 1
-        ValueChecked = 'True'
-        ValueUnchecked = 'False'
       end
       object BitBtn1: TBitBtn
         Left = 8
@@ -158,84 +235,5 @@ object Form1: TForm1
       Top = 26
       Caption = 'It'
     end
-  end
-  object PopupMenu1: TPopupMenu
-    OnPopup = PopupMenu1Popup
-    Left = 104
-    Top = 400
-    object Language1: TMenuItem
-      Caption = 'Language'
-      OnClick = Language1Click
-    end
-  end
-  object MainMenu1: TMainMenu
-    Left = 72
-    Top = 400
-    object Customer1: TMenuItem
-      Caption = 'In fact'
-      object Customer3: TMenuItem
-        Caption = 'It'
-      end
-      object Company1: TMenuItem
-        Caption = 'Is'
-      end
-      object Private1: TMenuItem
-        Caption = 'Much'
-      end
-      object Much1: TMenuItem
-        Caption = 'Easier'
-      end
-    end
-    object Customer2: TMenuItem
-      Caption = 'I came, saw and won !'
-    end
-    object N1: TMenuItem
-      Caption = '                                                              '
-    end
-    object Help1: TMenuItem
-      Caption = '&Help'
-      object Contents1: TMenuItem
-        Caption = '&Contents'
-        HelpContext = 1
-        OnClick = Contents1Click
-      end
-    end
-  end
-  object Table1: TTable
-    DatabaseName = 'c:\dbd'
-    Left = 8
-    Top = 400
-    object Table1ID: TStringField
-      FieldName = 'ID'
-    end
-    object Table1NAME: TStringField
-      FieldName = 'NAME'
-      Size = 50
-    end
-    object Table1TYPE: TStringField
-      FieldName = 'TYPE'
-      Size = 1
-    end
-  end
-  object DataSource1: TDataSource
-    DataSet = Table1
-    Left = 40
-    Top = 400
-  end
-  object FontDialog1: TFontDialog
-    Font.Color = clWindowText
-    Font.Height = -13
-    Font.Name = 'System'
-    Font.Style = []
-    MinFontSize = 0
-    MaxFontSize = 0
-    Left = 136
-    Top = 400
-  end
-  object LanguageDialog1: TLanguageDialog
-    NativeLanguage = 'ENG'
-    Options = [acceptTLabel, acceptTPanel, acceptTButton, acceptTRadioButton, acceptTCheckBox, acceptTDBRadioGroup, acceptTTabSet, acceptTGroupBox, acceptTRadioGroup, acceptTDBCheckBox, acceptTDBNavigator, acceptTHeader, acceptTMainMenu, acceptTPopupMenu, acceptTDBGrid, acceptTTabbedNotebook]
-    Left = 181
-    Top = 402
   end
 end
