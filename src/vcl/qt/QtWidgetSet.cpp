@@ -1,0 +1,204 @@
+// The Qt widget set: the application, the message loop, message boxes,
+// help, and the peer registry. Forms and menus are in QtWSForms.cpp and
+// QtWSMenus.cpp.
+#include "vcl/qt/QtWidgetSet.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <map>
+
+#include "vcl/core/TypInfo.h"
+#include "vcl/help/Help.h"
+#include "vcl/qt/QtHelp_p.h"
+#include "vcl/qt/QtWSForms_p.h"
+#include "vcl/qt/QtWidgetSet_p.h"
+
+namespace vcl {
+
+namespace qt {
+
+namespace {
+
+std::map<const TClassInfo*, TPeerFactory>& Registry()
+{
+    static std::map<const TClassInfo*, TPeerFactory> registry;
+    return registry;
+}
+
+int DefaultArgc = 1;
+char DefaultArg0[] = "easier";
+char* DefaultArgv[] = {DefaultArg0, nullptr};
+
+QMessageBox::Icon IconOf(TMsgDlgType AType)
+{
+    switch (AType) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+struct TButtonMap {
+    TMsgDlgBtn Button;
+    QMessageBox::StandardButton Standard;
+    TModalResult Result;
+};
+constexpr TButtonMap ButtonMap[] = {
+    {mbYes, QMessageBox::Yes, mrYes},          {mbNo, QMessageBox::No, mrNo},
+    {mbOK, QMessageBox::Ok, mrOk},             {mbCancel, QMessageBox::Cancel, mrCancel},
+    {mbHelp, QMessageBox::Help, mrNone},       {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry},    {mbIgnore, QMessageBox::Ignore, mrIgnore},
+    {mbAll, QMessageBox::YesToAll, mrAll},
+};
+static_assert(std::size(ButtonMap) == mbAll + 1, "one entry per TMsgDlgBtn");
+
+}  // namespace
+
+void RegisterWSComponent(const TClassInfo& AClass, TPeerFactory AFactory) { Registry()[&AClass] = AFactory; }
+
+TPeerFactory FindWSComponent(const TClassInfo& AClass)
+{
+    const auto& registry = Registry();
+    for (const TClassInfo* c = &AClass; c; c = c->Parent) {
+        auto found = registry.find(c);
+        if (found != registry.end())
+            return found->second;
+    }
+    return nullptr;
+}
+
+QWidget* DialogParent()
+{
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    return window;
+}
+
+void BringToFront(QWidget* AWindow)
+{
+    // The offscreen platform has no stacking and says so on every raise.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        AWindow->raise();
+    AWindow->activateWindow();
+}
+
+}  // namespace qt
+
+using namespace qt;
+
+TQtWidgetSet::TQtWidgetSet() : TQtWidgetSet(DefaultArgc, DefaultArgv) {}
+
+TQtWidgetSet::TQtWidgetSet(int& AArgc, char** AArgv) : d(std::make_unique<TQtWidgetSetPrivate>())
+{
+    if (!QApplication::instance())
+        d->OwnApplication = new QApplication(AArgc, AArgv);
+    // The model decides when the program ends: its main form's closing
+    // terminates the application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    RegisterQtWSComponents();
+}
+
+TQtWidgetSet::~TQtWidgetSet()
+{
+    d->HelpWindow.reset();
+    // Widgets that peers still hold would outlive a deleted application;
+    // then it stays until the process ends.
+    if (d->OwnApplication && QApplication::allWidgets().isEmpty())
+        delete d->OwnApplication;
+}
+
+std::unique_ptr<TWSPeer> TQtWidgetSet::CreatePeer(TComponent& AComponent)
+{
+    TPeerFactory factory = FindWSComponent(AComponent.ClassType());
+    return factory ? factory(AComponent) : nullptr;
+}
+
+void TQtWidgetSet::ShowForm(TCustomForm& AForm) { ShowFormWindow(AForm); }
+
+void TQtWidgetSet::HideForm(TCustomForm& AForm) { HideFormWindow(AForm); }
+
+TModalResult TQtWidgetSet::ShowModal(TCustomForm& AForm) { return RunModalForm(AForm, d->Terminated); }
+
+void TQtWidgetSet::Popup(TPopupMenu& AMenu, int X, int Y) { ShowPopupMenu(AMenu, X, Y); }
+
+TModalResult TQtWidgetSet::MessageDlg(std::string_view AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
+                                      int AHelpContext)
+{
+    QMessageBox box(IconOf(AType), ApplicationTitle(), ToQString(AMessage), QMessageBox::NoButton, DialogParent());
+    box.setObjectName(QStringLiteral("MessageDlg"));
+    if (AButtons.Empty())
+        AButtons = {mbOK};
+    for (const TButtonMap& b : ButtonMap)
+        if (AButtons.Contains(b.Button))
+            box.addButton(b.Standard);
+    // The Help button asks for the message's help and keeps the box open.
+    for (;;) {
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        QMessageBox::StandardButton pressed = clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+        if (pressed == QMessageBox::Help) {
+            if (AHelpContext != 0)
+                ApplicationHelpContext(AHelpContext);
+            continue;
+        }
+        for (const TButtonMap& b : ButtonMap)
+            if (b.Standard == pressed)
+                return b.Result;
+        return mrCancel;  // closed without a button
+    }
+}
+
+bool TQtWidgetSet::Help(const std::string& AFile, int ACommand, std::int64_t AData)
+{
+    THelpTopic topic;
+    try {
+        topic = ResolveHelpCommand(AFile, ACommand, AData);
+    } catch (const EHelpError& e) {
+        MessageDlg(e.Message(), mtError, {mbOK}, 0);
+        return false;
+    }
+    if (topic.Action == THelpAction::Quit) {
+        if (d->HelpWindow)
+            d->HelpWindow->close();
+        return true;
+    }
+    if (!d->HelpWindow)
+        d->HelpWindow = std::make_unique<THelpWindow>();
+    d->HelpWindow->ShowTopic(topic);
+    return true;
+}
+
+void TQtWidgetSet::Run(TApplication& AApplication)
+{
+    (void)AApplication;
+    if (d->Terminated) {
+        d->Terminated = false;
+        return;
+    }
+    ++d->RunDepth;
+    QEventLoop loop;
+    loop.exec();
+    --d->RunDepth;
+    d->Terminated = false;
+}
+
+void TQtWidgetSet::Terminate()
+{
+    d->Terminated = true;
+    // Ends every running loop: the main one and the modal ones in it.
+    QCoreApplication::exit(0);
+}
+
+bool TQtWidgetSet::Terminated() const { return d->Terminated; }
+
+void TQtWidgetSet::ProcessMessages() { QApplication::processEvents(); }
+
+}  // namespace vcl
