@@ -918,6 +918,13 @@ TEST_F(Stream, AComponentDestroyedDuringTheReadIsNotTouchedAgain)
         EXPECT_EQ(gLoaded, (std::vector<std::string>{"N", "TTestPage", "TTestPage", "F"}));
     }
     EXPECT_NE(CreateError(text + "  object X: TNoSuch\n  end\nend"), "no error");
+
+    // A page inside a page is owned by the root: discarding what the root
+    // held before it destroys the notebook and the page being read.
+    EXPECT_EQ(CreateError("object F: TTestForm\n  object N: TTestNotebook\n    object TTestPage\n"
+                          "      object TTestPage\n        DiscardEarlier = True\n      end\n"
+                          "      object TTestPage\n      end\n    end\n  end\nend"),
+              "3:5: 'TTestPage' was destroyed while it was being read");
 }
 
 TEST_F(Stream, DeepNestingReadsAndWritesUpToTheLimit)

@@ -208,7 +208,10 @@ private:
 
     void ReadRoot(const TObjectNode& ANode);
     void ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode);
-    void ReadChild(TComponent& AParent, const TObjectNode& ANode);
+    void ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode);
+    // A setter may destroy components, even the one being read (a container
+    // that rebuilds its children): reading stops with an error then.
+    void CheckAlive(std::size_t ASlot, const TObjectNode& ANode, const char* AWhose = "") const;
     void SetRootName(const TObjectNode& ANode);
     // The object that holds the path's last property, and that property.
     std::pair<TObject*, const TMemberInfo*> Resolve(TComponent& AComponent, const TPropertyNode& ANode);
@@ -225,11 +228,11 @@ private:
     {
         throw EReadError(std::move(AText), FOptions.FileName, APosition.Line, APosition.Column, FPathText);
     }
-    [[noreturn]] void FailType(const TMemberInfo& AMember, const TPropertyNode& ANode, const TValueNode& AFound,
-                               std::string_view AIn = " for ") const
+    // "expected <what the member takes> for <property>, found <AFound>".
+    [[noreturn]] void FailType(const TMemberInfo& AMember, const TPropertyNode& ANode, const TValueNode& AFound) const
     {
-        Fail(AFound.Position, "expected " + Expectation(AMember) + std::string(AIn) + ANode.DottedName() +
-                                  ", found " + DescribeValue(AFound));
+        Fail(AFound.Position, "expected " + Expectation(AMember) + " for " + ANode.DottedName() + ", found " +
+                                  DescribeValue(AFound));
     }
     // Runs ACode; a framework error it raises becomes an EReadError at
     // APosition (an EReadError that has a position already stays as it is).
@@ -315,13 +318,24 @@ void TBuilder::SetRootName(const TObjectNode& ANode)
 
 void TBuilder::ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode)
 {
-    for (const TPropertyNode& property : ANode.Properties)
+    for (const TPropertyNode& property : ANode.Properties) {
         ApplyProperty(AComponent, ASlot, property);
-    for (const TObjectNode& child : ANode.Children)
-        ReadChild(AComponent, child);
+        CheckAlive(ASlot, ANode);
+    }
+    for (const TObjectNode& child : ANode.Children) {
+        ReadChild(AComponent, ASlot, child);
+        CheckAlive(ASlot, ANode);
+    }
 }
 
-void TBuilder::ReadChild(TComponent& AParent, const TObjectNode& ANode)
+void TBuilder::CheckAlive(std::size_t ASlot, const TObjectNode& ANode, const char* AWhose) const
+{
+    if (ASlot != kRootSlot && !FCreatedList.At(ASlot))
+        Fail(ANode.Position, AWhose + ("'" + (ANode.Name.empty() ? ANode.ClassName : ANode.Name)) +
+                                 "' was destroyed while it was being read");
+}
+
+void TBuilder::ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode)
 {
     PushPath(ANode);
     const TClassInfo* cls = GetClass(ANode.ClassName);
@@ -340,12 +354,17 @@ void TBuilder::ReadChild(TComponent& AParent, const TObjectNode& ANode)
     const std::size_t slot = FCreatedList.Add(component);
     FCreated.push_back({ANode.Position, FPathText});
     component->SetLoading(true);
-    if (!ANode.Name.empty())
+    if (!ANode.Name.empty()) {
         Guard(ANode.NamePosition, "", [&] { component->SetName(ANode.Name); });
+        CheckAlive(slot, ANode);
+    }
     // A component stored directly in the root that has no parent of its own
     // (a table, a menu) needs no placing.
-    if (&AParent != &FRoot || component->HasParent())
+    if (&AParent != &FRoot || component->HasParent()) {
+        CheckAlive(AParentSlot, ANode, "the parent of ");
         Guard(ANode.Position, "", [&] { component->SetParentComponent(&AParent); });
+        CheckAlive(slot, ANode);
+    }
     ReadBody(*component, slot, ANode);
     PopPath();
 }
