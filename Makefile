@@ -34,8 +34,15 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# With no display the demo runs on Qt's offscreen platform and saves a
+# screenshot of its translated main window instead.
 demo: build
-	@$(BUILD_DIR)/bin/chanlang-demo.sh
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(BUILD_DIR)/bin/chanlang; \
+	else \
+	  echo "No display: running offscreen and saving a screenshot."; \
+	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/chanlang --screenshot $(abspath $(BUILD_DIR))/easier.png 2>/dev/null; \
+	fi
 
 # Each benchmark program prints a table (and its own summary) and writes
 # JSON to $(BUILD_DIR)/bench/<program>.json.
