@@ -5,7 +5,9 @@
 //               of the same phrases; 90% of the queries are present
 //   lookup/*    one lookup per iteration: TTable (SetKey, IndexFields(0),
 //               GotoKey, Fields(1)), a raw prepared sqlite3 statement in one
-//               read transaction, std::unordered_map, QTranslator, dgettext
+//               read transaction (with SQLite's default page cache, and with
+//               one as large as the file), std::unordered_map, QTranslator,
+//               dgettext
 //   open/*      one opening: TTable on its index, and the raw equivalent
 //   ratios      printed at the end against the layer's targets
 //
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <libintl.h>
 #include <sqlite3.h>
+
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -280,11 +284,17 @@ void LookupTTable(benchmark::State& AState)
     Finish(AState, found);
 }
 
-void LookupRawSqlite(benchmark::State& AState)
+// The plain way: one prepared statement, one read transaction. With
+// ACacheAll the page cache holds the whole file, as the table layer's does.
+void LookupRaw(benchmark::State& AState, bool ACacheAll)
 {
     const TData& data = Data(static_cast<int>(AState.range(0)));
     sqlite3* db = nullptr;
     sqlite3_open_v2((data.Dir / "STRINGS.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (ACacheAll) {
+        const auto kib = std::filesystem::file_size(data.Dir / "STRINGS.db") / 1024 + 64;
+        sqlite3_exec(db, ("PRAGMA cache_size = -" + std::to_string(kib)).c_str(), nullptr, nullptr, nullptr);
+    }
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
     Check(sqlite3_prepare_v2(db, "SELECT SWE FROM STRINGS WHERE ENG = ?1", -1, &stmt, nullptr) == SQLITE_OK,
@@ -307,6 +317,9 @@ void LookupRawSqlite(benchmark::State& AState)
     sqlite3_close(db);
     Finish(AState, found);
 }
+
+void LookupRawSqlite(benchmark::State& AState) { LookupRaw(AState, false); }
+void LookupRawSqliteCached(benchmark::State& AState) { LookupRaw(AState, true); }
 
 void LookupUnorderedMap(benchmark::State& AState)
 {
@@ -402,6 +415,9 @@ void OpenRawSqlite(benchmark::State& AState)
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
+    TRatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& ARuns) override
     {
         ConsoleReporter::ReportRuns(ARuns);
@@ -418,6 +434,9 @@ public:
         for (int rows : kSizes)
             Ratio(out, "lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite/" + std::to_string(rows), 1.3);
         Ratio(out, "lookup/ttable/1000000", "lookup/ttable/1000", 3.0);
+        // For information: against a raw statement with the same page cache.
+        for (int rows : kSizes)
+            Ratio(out, "lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite_cached/" + std::to_string(rows), 0);
         Ratio(out, "open/ttable/1000000", "open/ttable/1000", 2.0);
     }
 
@@ -439,8 +458,11 @@ private:
             return;
         const double ratio = top->second / bottom->second;
         char line[256];
-        std::snprintf(line, sizeof line, "  %-24s / %-24s = %5.2f  [<= %.1f] %s\n", ATop.c_str(), ABottom.c_str(),
-                      ratio, ATarget, ratio <= ATarget ? "met" : "MISSED");
+        if (ATarget > 0)
+            std::snprintf(line, sizeof line, "  %-24s / %-31s = %5.2f  [<= %.1f] %s\n", ATop.c_str(), ABottom.c_str(),
+                          ratio, ATarget, ratio <= ATarget ? "met" : "MISSED");
+        else
+            std::snprintf(line, sizeof line, "  %-24s / %-31s = %5.2f\n", ATop.c_str(), ABottom.c_str(), ratio);
         AOut << line;
     }
 
@@ -463,6 +485,7 @@ int main(int argc, char** argv)
     };
     add("lookup/ttable", LookupTTable);
     add("lookup/raw_sqlite", LookupRawSqlite);
+    add("lookup/raw_sqlite_cached", LookupRawSqliteCached);
     add("lookup/unordered_map", LookupUnorderedMap);
 #ifdef EASIER_BENCH_QT
     add("lookup/qtranslator", LookupQTranslator);
