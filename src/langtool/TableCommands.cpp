@@ -155,16 +155,20 @@ std::string QuoteIdent(std::string_view AName)
     return result + '"';
 }
 
-// SQL run on a connection this command made itself, the text built from
-// quoted identifiers only.
+// Runs one statement of DDL, built from quoted identifiers only, on a
+// connection this command made itself; a text with more is refused.
 void Exec(sqlite3* ADb, const std::string& ASql, const std::string& APath)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(ADb, ASql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw vcl::EDatabaseError("cannot create the table in " + APath + ": " + message);
-    }
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(ADb, ASql.c_str(), static_cast<int>(ASql.size()), &stmt, &tail);
+    if (rc == SQLITE_OK && tail && *tail)
+        rc = SQLITE_MISUSE;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw vcl::EDatabaseError("cannot create the table in " + APath + ": " + sqlite3_errmsg(ADb));
 }
 
 }  // namespace
@@ -212,12 +216,14 @@ int Create(TArgs AArgs)
             for (const std::string& code : codes)
                 columns += (columns.empty() ? "" : ", ") + QuoteIdent(code) + " CHAR(" +
                            std::to_string(kTextSize) + ")";
-            std::string sql = "BEGIN; CREATE TABLE " + QuoteIdent(name) + " (" + columns + ");";
+            std::vector<std::string> statements{"BEGIN",
+                                                "CREATE TABLE " + QuoteIdent(name) + " (" + columns + ")"};
             for (const std::string& code : codes)
-                sql += " CREATE INDEX " + QuoteIdent(name + "_" + code) + " ON " +
-                       QuoteIdent(name) + " (" + QuoteIdent(code) + ");";
-            sql += " COMMIT;";
-            Exec(db, sql, path);
+                statements.push_back("CREATE INDEX " + QuoteIdent(name + "_" + code) + " ON " + QuoteIdent(name) +
+                                     " (" + QuoteIdent(code) + ")");
+            statements.emplace_back("COMMIT");
+            for (const std::string& sql : statements)
+                Exec(db, sql, path);
             sqlite3_close(db);
         } catch (...) {
             sqlite3_close(db);
