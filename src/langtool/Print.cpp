@@ -3,8 +3,8 @@
 #include <string>
 
 #include "langtool/Commands.h"
-#include "vcl/Framework.h"
-#include "vcl/stream/Stream.h"
+#include "langtool/FormFiles.h"
+#include "vcl/core/SysUtils.h"
 
 namespace langtool {
 
@@ -55,19 +55,10 @@ int Print(TArgs AArgs)
         return 2;
     }
 
-    vcl::RegisterFrameworkClasses();
     try {
-        const std::string text = vcl::ReadFile(path);
-        vcl::TReadOptions readOptions;
-        readOptions.FileName = path;
-        readOptions.BindEvents = false;
-        readOptions.FallbackRootClass = vcl::GetClass("TForm");
         std::string className;
-        const auto root = vcl::CreateComponent(text, nullptr, readOptions, &className);
-        // A known class is written as it is declared; an unknown one as
-        // the description spells it.
-        const std::string writtenClass = vcl::GetClass(className) ? std::string() : className;
-        std::cout << vcl::WriteComponent(*root, writtenClass);
+        const auto root = ReadFormFile(path, className);
+        std::cout << WriteForm(*root, className);
     } catch (const vcl::EReadError& e) {
         std::cerr << e.what() << '\n';
         return 2;

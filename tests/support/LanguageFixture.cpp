@@ -45,7 +45,10 @@ TLanguageFixture::TLanguageFixture()
 std::unique_ptr<TForm> TLanguageFixture::ReadForm(const std::string& ABody, const std::string& AFormProperties)
 {
     const std::string text = "object Form1: TForm\n" + AFormProperties + ABody + "end\n";
-    std::unique_ptr<TComponent> root = CreateComponent(text, nullptr, {.FileName = "test.dfm", .BindEvents = false});
+    TReadOptions options;
+    options.FileName = "test.dfm";
+    options.BindEvents = false;
+    std::unique_ptr<TComponent> root = CreateComponent(text, nullptr, options);
     auto* form = dynamic_cast<TForm*>(root.get());
     EXPECT_NE(form, nullptr);
     root.release();

@@ -609,10 +609,12 @@ std::unique_ptr<TComponent> CreateComponent(std::string_view AText, TComponent* 
                          tree.Name.empty() ? tree.ClassName : tree.Name);
     };
     const TClassInfo* cls = GetClass(tree.ClassName);
-    if (!cls && !AOptions.FallbackRootClass)
-        fail(tree.ClassPosition, "unknown class '" + tree.ClassName + "'");
     if (!cls)
         cls = AOptions.FallbackRootClass;
+    if (AOptions.RootClass)
+        cls = AOptions.RootClass(cls);
+    if (!cls)
+        fail(tree.ClassPosition, "unknown class '" + tree.ClassName + "'");
     if (!cls->Create)
         fail(tree.ClassPosition, std::string("class '") + cls->Name + "' cannot be created by name");
     std::unique_ptr<TComponent> root;

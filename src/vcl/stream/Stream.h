@@ -18,6 +18,7 @@
 // Writing emits the normal form: published order, defaults left out.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ struct TReadOptions {
     // CreateComponent: the class of the root when the description names a
     // class the registry does not know (nullptr: that is an error).
     const TClassInfo* FallbackRootClass = nullptr;
+    // CreateComponent: when set, decides the root's class from the one the
+    // registry knows for the description's class name (nullptr: unknown),
+    // after FallbackRootClass. A tool reads a form class that loads its own
+    // description as a plain form this way.
+    std::function<const TClassInfo*(const TClassInfo* AKnown)> RootClass;
 };
 
 // Reads a description into an existing root (a form loading its own

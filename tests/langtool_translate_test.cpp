@@ -1,0 +1,117 @@
+// `langtool translate` through the built binary: runs in order with one
+// dialog, the picker answered or cancelled, failures and bad usage.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/Processes.h"
+#include "support/TempFolder.h"
+#include "support/TranslationTables.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr const char* kForm =
+    "object Form1: TForm1\n"
+    "  Caption = 'Form'\n"
+    "  OnShow = FormShow\n"
+    "  object Panel1: TPanel\n"
+    "    Caption = 'Panel'\n"
+    "    object Label1: TLabel\n"
+    "      Caption = 'Label'\n"
+    "    end\n"
+    "  end\n"
+    "end\n";
+
+class LangtoolTranslate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeTranslationTable(FFolder.Folder(), "STRINGS", {"ENG", "SWE", "FIN"},
+                             {{"Form", "Formul\xC3\xA4r", "Lomake"},
+                              {"Panel", "Panel sv", "Paneeli"},
+                              {"Label", "Etikett", "Nimi\xC3\xB6"}});
+        std::ofstream(FFolder.Path() / "form.dfm") << kForm;
+    }
+
+    TProcessResult Translate(std::vector<std::string> AArgs)
+    {
+        AArgs.insert(AArgs.begin(), {"translate", "form.dfm", "--database", FFolder.Path().string(), "--table",
+                                     "STRINGS"});
+        return RunProgram(kLangtool, AArgs, FFolder.Path().string());
+    }
+
+    TTempFolder FFolder;
+};
+
+TEST_F(LangtoolTranslate, RunsInOrderFromTheLanguageTheLastOneLeft)
+{
+    const TProcessResult result = Translate({"--run", "SWE", "--run", "Panel1:FIN"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    // The form keeps its class name and handlers; the form is Swedish, the
+    // panel and its label Finnish (looked up among the Swedish texts).
+    EXPECT_EQ(result.Out.rfind("object Form1: TForm1\n", 0), 0u) << result.Out;
+    for (const char* line : {"  Caption = 'Formul\xC3\xA4r'\n", "  OnShow = FormShow\n", "    Caption = 'Paneeli'\n",
+                             "      Caption = 'Nimi\xC3\xB6'\n"})
+        EXPECT_NE(result.Out.find(line), std::string::npos) << line << result.Out;
+    EXPECT_EQ(result.Err, "run 1: Form1 -> SWE: translated\nrun 2: Panel1 -> FIN: translated\n");
+}
+
+TEST_F(LangtoolTranslate, PickerAnsweredOrCancelled)
+{
+    TProcessResult result = Translate({"--run", "SWE", "--pick", "FIN"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_NE(result.Out.find("Caption = 'Lomake'"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Err.find("-> FIN: translated"), std::string::npos) << result.Err;
+
+    result = Translate({"--run", "SWE", "--cancel"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_NE(result.Out.find("Caption = 'Form'"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Err.find("failed"), std::string::npos) << result.Err;
+}
+
+TEST_F(LangtoolTranslate, FailedRunsAreReportedWithTheirMessage)
+{
+    const TProcessResult result = Translate({"--run", "DEU", "--run", "SWE"});
+    EXPECT_EQ(result.ExitCode, 1);
+    EXPECT_EQ(result.Err,
+              "run 1: Form1 -> DEU: failed\n"
+              "  message: Taulusaraketta ei l\xC3\xB6ydy !\n"
+              "run 2: Form1 -> SWE: translated\n");
+    EXPECT_NE(result.Out.find("Caption = 'Formul\xC3\xA4r'"), std::string::npos) << result.Out;
+}
+
+TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
+{
+    struct TCase {
+        std::vector<std::string> Args;
+        int ExitCode;
+        std::string ErrPart;
+    };
+    const TCase cases[] = {
+        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS"}, 2, "missing --run"},
+        {{"translate", "form.dfm", "--table", "STRINGS", "--run", "SWE"}, 2, "missing --database"},
+        {{"translate", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "missing FORM"},
+        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "Nobody:SWE"}, 2,
+         "no component named Nobody"},
+        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE", "--pick", "FIN",
+          "--cancel"},
+         2, "exclude each other"},
+        {{"translate", "missing.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "missing.dfm"},
+        {{"translate", "--help"}, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        const TProcessResult result = RunProgram(kLangtool, c.Args, FFolder.Path().string());
+        EXPECT_EQ(result.ExitCode, c.ExitCode) << c.ErrPart << ": " << result.Err;
+        EXPECT_NE(result.Err.find(c.ErrPart), std::string::npos) << result.Err;
+    }
+    std::ofstream(FFolder.Path() / "bad.dfm") << "object Form1: TForm\n  Caption = 'open\nend\n";
+    const TProcessResult result =
+        RunProgram(kLangtool, {"translate", "bad.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE"},
+                   FFolder.Path().string());
+    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.Err.rfind("bad.dfm:2:", 0), 0u) << result.Err;
+}
+
+}  // namespace
