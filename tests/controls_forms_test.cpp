@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "language/Language.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
 #include "vcl/controls/Dialogs.h"
@@ -14,6 +15,7 @@
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/controls/TabNotebk.h"
+#include "vcl/dbctrls/DBGrids.h"
 #include "vcl/stream/Stream.h"
 #include "vcl/widgetset/Headless.h"
 
@@ -502,4 +504,66 @@ end
     EXPECT_EQ(form.FindComponent("N1"), nullptr);
     EXPECT_EQ(form.Menu(), nullptr);
     EXPECT_EQ(form.ComponentCount(), 1);
+}
+
+TEST(DemoForm, ReadsWithItsContentAndPopsUpWhereTheDesignSays)
+{
+    THeadlessScope scope;
+    RegisterFrameworkClasses();
+    language::RegisterLanguageUnit();
+    TReadOptions options;
+    options.FileName = "Chanlang.dfm";
+    options.BindEvents = false;
+    options.FallbackRootClass = &TForm::StaticClass();
+    const std::string text = ReadFile(EASIER_SOURCE_DIR "/src/chanlang/forms/Chanlang.dfm");
+    std::unique_ptr<TComponent> root = CreateComponent(text, nullptr, options);
+    auto* form = dynamic_cast<TForm*>(root.get());
+    ASSERT_NE(form, nullptr);
+    const auto find = [&](const char* AName) {
+        auto* control = dynamic_cast<TControl*>(form->FindComponent(AName));
+        EXPECT_NE(control, nullptr) << AName;
+        return control;
+    };
+
+    EXPECT_EQ(form->BoundsRect(), Bounds(231, 103, 549, 495));
+    EXPECT_EQ(form->Menu(), form->FindComponent("MainMenu1"));
+    auto* header = dynamic_cast<THeader*>(find("Header1"));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->SectionWidths(), (std::vector<std::int64_t>{24, 16, 69, 26}));
+    auto* notebook = dynamic_cast<TTabbedNotebook*>(find("TabbedNotebook1"));
+    ASSERT_NE(notebook, nullptr);
+    EXPECT_EQ(notebook->Pages()->ToVector(), (std::vector<std::string>{"This", "Is", "It"}));
+    EXPECT_EQ(notebook->PageIndex(), 0);
+    EXPECT_EQ(notebook->TabFont()->Name(), "MS Sans Serif");
+    auto* grid = dynamic_cast<TDBGrid*>(find("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Parent(), notebook->Page(0));
+    EXPECT_EQ(grid->ColumnCount(), 3);  // the persistent fields, table closed
+    EXPECT_EQ(dynamic_cast<TWinControl*>(find("Panel2"))->ControlCount(), 6);
+
+    // Where a right click is recorded.
+    struct Case {
+        TControl* Control;
+        TComponent* Expected;
+    };
+    const Case cases[] = {
+        {form, form},
+        {find("Label2"), find("Label2")},
+        {find("BitBtn1"), find("BitBtn1")},
+        {header, find("Panel2")},
+        {notebook, form},
+        {notebook->Page(1), form},
+        {grid, grid},
+    };
+    auto* menu = dynamic_cast<TPopupMenu*>(form->FindComponent("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.Control->ContextPopup(0, 0));
+        EXPECT_EQ(menu->PopupComponent(), c.Expected) << c.Control->Name();
+    }
+
+    // Writing reaches a fixed point at once.
+    const std::string written = WriteComponent(*form, "TForm1");
+    std::unique_ptr<TComponent> again = CreateComponent(written, nullptr, options);
+    EXPECT_EQ(WriteComponent(*again, "TForm1"), written);
 }
