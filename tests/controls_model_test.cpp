@@ -557,3 +557,34 @@ TEST(DBGrid, ColumnsAreTheVisibleFieldsAlsoWhileClosed)
     EXPECT_EQ(grid->ColumnCount(), 0);
     EXPECT_EQ(grid->Options(), DefaultDBGridOptions);
 }
+
+TEST(TabSet, TabIndexStaysWithinTheTabs)
+{
+    TTabSet tabs(nullptr);
+    int changes = 0;
+    tabs.SetOnChange(TNotifyEvent([&](TObject*) { ++changes; }));
+    tabs.Tabs()->SetStrings(std::vector<std::string>{"One", "Two", "Three"});
+    EXPECT_EQ(tabs.TabIndex(), -1);
+    tabs.SetTabIndex(2);
+    tabs.SetTabIndex(7);  // clipped to the last tab: no change
+    EXPECT_EQ(tabs.TabIndex(), 2);
+    EXPECT_EQ(changes, 1);
+    tabs.Tabs()->Delete(2);
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    tabs.Tabs()->Clear();
+    EXPECT_EQ(tabs.TabIndex(), -1);
+}
+
+TEST(Edit, TextStaysWithinMaxLengthAndReportsChanges)
+{
+    TEdit edit(nullptr);
+    int changes = 0;
+    edit.SetOnChange(TNotifyEvent([&](TObject*) { ++changes; }));
+    edit.SetText("Hello world");
+    edit.SetMaxLength(5);
+    EXPECT_EQ(edit.Text(), "Hello");
+    edit.SetText("\xC3\x85\xC3\x84\xC3\x96\xC3\x85\xC3\x84\xC3\x96");  // six characters, twelve bytes
+    EXPECT_EQ(edit.Text(), "\xC3\x85\xC3\x84\xC3\x96\xC3\x85\xC3\x84");
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(edit.Modified());
+}
