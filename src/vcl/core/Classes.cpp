@@ -265,7 +265,14 @@ void TComponent::SetParentComponent(TComponent* AParent)
     throw EReadError("A " + ClassName() + " cannot be placed inside a " + (AParent ? AParent->ClassName() : "nothing"));
 }
 
-void TComponent::GetChildren(const std::function<void(TComponent*)>&, TComponent*) {}
+void TComponent::GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot)
+{
+    // A root stores the components it owns that no other object holds.
+    if (ARoot == this)
+        for (TComponent* component : FComponents)
+            if (!component->HasParent())
+                AProc(component);
+}
 
 void TComponent::Notification(TComponent*, TOperation) {}
 

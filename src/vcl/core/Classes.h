@@ -103,7 +103,8 @@ class TComponent : public TPersistent {
     virtual TComponent* GetParentComponent() const { return nullptr; }
     // Raises EReadError when AParent cannot hold this component.
     virtual void SetParentComponent(TComponent* AParent);
-    // Calls AProc for each child the writer stores inside this component.
+    // Calls AProc for each child the writer stores inside this component;
+    // a root's are the components it owns that have no parent.
     virtual void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot);
     // The owner of children read inside this component (nullptr: the root).
     virtual TComponent* GetChildOwner() { return nullptr; }
