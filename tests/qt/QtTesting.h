@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vcl/controls/Forms.h"
 #include "vcl/qt/QtWidgetSet.h"
 
 namespace easier::test {
@@ -27,7 +28,10 @@ inline int RunQtTests(int AArgc, char** AArgv)
     static int qtArgc = 1;
     static char* qtArgv[] = {AArgv[0], nullptr};
     vcl::SetWidgetSet(std::make_unique<vcl::TQtWidgetSet>(qtArgc, qtArgv));
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    vcl::Application->DestroyComponents();
+    vcl::SetWidgetSet(nullptr);
+    return result;
 }
 
 // Sends the platform's context-menu event to AWidget at its local point

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdlib>
 #include <map>
 
 #include "vcl/core/TypInfo.h"
@@ -28,6 +29,10 @@ std::map<const TClassInfo*, TPeerFactory>& Registry()
     static std::map<const TClassInfo*, TPeerFactory> registry;
     return registry;
 }
+
+// Set once the program is past main: Qt's own statics may be gone, so the
+// widget set then leaves its Qt objects to the process's end.
+bool Exiting = false;
 
 int DefaultArgc = 1;
 char DefaultArg0[] = "easier";
@@ -100,6 +105,12 @@ TQtWidgetSet::TQtWidgetSet(int& AArgc, char** AArgv) : d(std::make_unique<TQtWid
 {
     if (!QApplication::instance())
         d->OwnApplication = new QApplication(AArgc, AArgv);
+    // NOTE: the holder of the widget set in use must exist before the exit
+    // handler is registered, so that the handler runs before the holder
+    // destroys this widget set at exit.
+    (void)WidgetSet();
+    static const bool registered = (std::atexit([] { Exiting = true; }), true);
+    (void)registered;
     // The model decides when the program ends: its main form's closing
     // terminates the application.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -108,6 +119,10 @@ TQtWidgetSet::TQtWidgetSet(int& AArgc, char** AArgv) : d(std::make_unique<TQtWid
 
 TQtWidgetSet::~TQtWidgetSet()
 {
+    if (Exiting) {
+        (void)d->HelpWindow.release();
+        return;
+    }
     d->HelpWindow.reset();
     // Widgets that peers still hold would outlive a deleted application;
     // then it stays until the process ends.

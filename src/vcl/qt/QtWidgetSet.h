@@ -6,6 +6,9 @@
 //
 // It creates the QApplication (or uses the one that exists) and runs on any
 // Qt platform, the offscreen one included (QT_QPA_PLATFORM=offscreen).
+// Before main returns, the program destroys its forms and then the widget
+// set (SetWidgetSet(nullptr) hands it back); one still installed at exit
+// leaves its Qt objects to the end of the process.
 // Which peer a control gets is bound one line per class in QtWSRegister.cpp.
 #pragma once
 
