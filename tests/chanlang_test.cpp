@@ -3,11 +3,16 @@
 // built beside the test programs.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "chanlang/forms/Chanlang.h"
 #include "language/FormLanguage.h"
 #include "language/Translation_p.h"
 #include "vcl/Framework.h"
 #include "vcl/stream/Stream.h"
+#include "support/TempFolder.h"
 #include "vcl/widgetset/Headless.h"
 
 using namespace vcl;
@@ -211,6 +216,101 @@ TEST_F(DemoFormTest, ContentsAsksForTheHelpContents)
     EXPECT_EQ(FHeadless->HelpRequests()[0].Command, HELP_CONTENTS);
     EXPECT_EQ(FHeadless->HelpRequests()[0].Data, 0);
     Application->SetHelpFile("");
+}
+
+// The program as if it lay in another folder, with what that folder holds.
+class DemoFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFrameworkClasses();
+        RegisterLanguageUnit();
+        chanlang::RegisterChanlangUnit();
+        std::filesystem::copy_file(EASIER_BINARY_DIR "/bin/STRINGS.db", FFolder.Path() / "STRINGS.db");
+    }
+    void TearDown() override
+    {
+        delete FForm;
+        Application->SetExeName("");
+    }
+
+    void CreateForm(const std::string& AExeName)
+    {
+        Application->SetExeName(AExeName);
+        Application->CreateForm(FForm);
+    }
+
+    void MakeAccessor(const char* ASchema)
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((FFolder.Path() / "ACCESSOR.db").c_str(), &db);
+        sqlite3_exec(db, ASchema, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    THeadlessScope FHeadless;
+    testing_support::TTempFolder FFolder;
+    TForm1* FForm = nullptr;
+};
+
+TEST_F(DemoFolderTest, TablesAreLookedForInTheProgramsFolder)
+{
+    MakeAccessor("CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50), TYPE CHAR(1))");
+    CreateForm(FFolder.Folder() + "chanlang");
+    EXPECT_EQ(FForm->Table1->DatabaseName(), FFolder.Folder());
+    EXPECT_TRUE(FForm->Table1->Active());
+    FForm->Show();
+    EXPECT_EQ(FForm->Caption(), "Enklare");
+    EXPECT_TRUE(FHeadless->Messages().empty());
+}
+
+TEST_F(DemoFolderTest, DemoTableThatCannotOpenStopsTheCreationHandler)
+{
+    struct TCase {
+        const char* Name;
+        const char* Schema;  // nullptr: no ACCESSOR at all
+        const char* MessagePart;
+    };
+    const TCase cases[] = {
+        {"missing", nullptr, "ACCESSOR"},
+        {"NAME 40 wide", "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))", "NAME"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(FFolder.Path() / "ACCESSOR.db");
+        if (c.Schema)
+            MakeAccessor(c.Schema);
+        FHeadless->ClearRecords();
+        CreateForm(FFolder.Folder() + "chanlang");
+
+        // The error's text is shown and the form is still created...
+        ASSERT_EQ(FHeadless->Messages().size(), 1u);
+        EXPECT_EQ(FHeadless->Messages()[0].Type, mtError);
+        EXPECT_NE(FHeadless->Messages()[0].Text.find(c.MessagePart), std::string::npos) << FHeadless->Messages()[0].Text;
+        EXPECT_FALSE(FForm->Table1->Active());
+        // ... with the steps after the table's not made.
+        EXPECT_EQ(FForm->Header1->SectionWidths(), (std::vector<std::int64_t>{24, 16, 69, 26}));
+        EXPECT_EQ(FForm->LanguageDialog1->Database(), FFolder.Folder());
+        EXPECT_EQ(FForm->LanguageDialog1->Table(), "");
+        EXPECT_EQ(FForm->LanguageDialog1->Language(), "");
+
+        // The run at show time cannot open a table and says so; the form
+        // shows as designed.
+        FHeadless->ClearRecords();
+        FForm->Show();
+        ASSERT_EQ(FHeadless->Messages().size(), 1u);
+        EXPECT_EQ(FHeadless->Messages()[0].Text, "Taulusaraketta ei l\xC3\xB6ydy !");
+        EXPECT_EQ(FForm->Caption(), "Easier");
+        delete FForm;
+        FForm = nullptr;
+    }
+}
+
+TEST_F(DemoFolderTest, ProgramInTheRootFolder)
+{
+    CreateForm("/chanlang");
+    EXPECT_EQ(FForm->Table1->DatabaseName(), "/");
+    EXPECT_EQ(FForm->LanguageDialog1->Database(), "/");
 }
 
 }  // namespace

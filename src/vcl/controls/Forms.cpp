@@ -454,12 +454,7 @@ void TApplication::HandleException(const Exception& AError)
     WidgetSet().MessageDlg(AError.Message(), mtError, TMsgDlgButtons{mbOK}, 0);
 }
 
-std::string TApplication::ExeName() const
-{
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : path.string();
-}
+std::string TApplication::ExeName() const { return FExeName.empty() ? ExecutablePath() : FExeName; }
 
 void TApplication::Notification(TComponent* AComponent, TOperation AOperation)
 {

@@ -249,8 +249,11 @@ class TApplication : public TComponent {
     void HandleException(const Exception& AError);
     std::function<void(const Exception&)> OnException;
 
-    // The running executable's full path ("" when the system cannot tell).
+    // The running executable's full path ("" when the system cannot tell),
+    // or the one SetExeName gave: a test runs a program's forms as if the
+    // program lay in another folder.
     std::string ExeName() const;
+    void SetExeName(const std::string& APath) { FExeName = APath; }
 
 protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override;
@@ -261,6 +264,7 @@ private:
     TCustomForm* FMainForm = nullptr;
     std::string FTitle;
     std::string FHelpFile;
+    std::string FExeName;
     bool FTerminated = false;
 };
 
