@@ -689,6 +689,50 @@ TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
     }
 }
 
+TEST(TableCursor, RecordsAroundAreReadWithoutMovingTheCursorOrEndingAnEdit)
+{
+    TTempFolder folder;
+    const int rows = 20000;
+    for (const char* name : {"DENSE", "GAPS"})
+        MakeDb(FileIn(folder, std::string(name) + ".db"),
+               std::string("CREATE TABLE ") + name + " (N INTEGER, T CHAR(12));"
+               "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
+               ") INSERT INTO " + name + " SELECT n, 'row ' || n FROM c;");
+    MakeDb(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
+    for (const char* name : {"DENSE", "GAPS"}) {
+        SCOPED_TRACE(name);
+        const bool gaps = name[0] == 'G';
+        const auto valueAt = [&](int ARecNo) { return gaps ? ARecNo + (ARecNo - 1) / 2 : ARecNo; };
+        const int count = gaps ? rows - rows / 3 : rows;
+        TTable table(nullptr);
+        table.SetDatabaseName(folder.Folder());
+        table.SetTableName(name);
+        table.Open();
+        table.MoveBy(9);
+        table.Edit();
+        table.Fields(1)->SetAsString("typed");
+        // Pages as a grid reads them while scrolling, far and near, both ways.
+        for (int first : {1, 11, 12000, 12011, 11990, count - 5, 5000, 4990, 300})
+        {
+            SCOPED_TRACE(first);
+            std::vector<std::vector<std::string>> page;
+            const int expected = std::min(10, count - first + 1);
+            ASSERT_EQ(table.ReadRecordTexts(first, 10, page), expected);
+            for (int i = 0; i < expected; ++i) {
+                EXPECT_EQ(page[i][0], std::to_string(valueAt(first + i)));
+                EXPECT_EQ(page[i][1], "row " + std::to_string(valueAt(first + i)));
+            }
+        }
+        std::vector<std::vector<std::string>> none;
+        EXPECT_EQ(table.ReadRecordTexts(count + 1, 10, none), 0);
+        EXPECT_EQ(table.State(), dsEdit);
+        EXPECT_EQ(table.Fields(1)->AsString(), "typed");
+        table.Cancel();
+        EXPECT_EQ(table.RecNo(), 10);
+        EXPECT_EQ(table.Fields(0)->AsInteger(), valueAt(10));
+    }
+}
+
 TEST(TableCursor, AnEmptyTableIsBofAndEofAndEditInserts)
 {
     TTempFolder folder;

@@ -147,7 +147,9 @@ bool TField::IsNull() const
     return !data || std::holds_alternative<std::monostate>(*data);
 }
 
-std::string TField::AsString() const { return DataToText(Data()); }
+std::string TField::AsString() const { return TextOf(Data()); }
+
+std::string TField::TextOf(const TFieldData* AData) const { return DataToText(AData); }
 
 void TField::SetAsString(const std::string& AText) { SetData(AText); }
 
@@ -212,12 +214,11 @@ VCL_REGISTER(TStringField);
 
 TStringField::TStringField(TComponent* AOwner) : TField(AOwner) { SetSize(20); }
 
-std::string TStringField::AsString() const
+std::string TStringField::TextOf(const TFieldData* AData) const
 {
-    const TFieldData* data = Data();
-    const auto* text = data ? std::get_if<std::string>(data) : nullptr;
+    const auto* text = AData ? std::get_if<std::string>(AData) : nullptr;
     if (!text)
-        return TField::AsString();
+        return TField::TextOf(AData);
     // A text of at most Size bytes has at most Size characters.
     if (text->size() <= static_cast<std::size_t>(Size()))
         return *text;
@@ -288,11 +289,16 @@ VCL_BEGIN_CLASS(TBooleanField)
 VCL_END_CLASS()
 VCL_REGISTER(TBooleanField);
 
-std::string TBooleanField::AsString() const
+std::string TBooleanField::TextOf(const TFieldData* AData) const
 {
-    if (IsNull())
+    if (!AData || std::holds_alternative<std::monostate>(*AData))
         return {};
-    return AsBoolean() ? "True" : "False";
+    if (const auto* integer = std::get_if<std::int64_t>(AData))
+        return *integer != 0 ? "True" : "False";
+    if (const auto* real = std::get_if<double>(AData))
+        return *real != 0 ? "True" : "False";
+    const std::string& text = std::get<std::string>(*AData);
+    return SameText(text, "True") || text == "1" ? "True" : "False";
 }
 
 void TBooleanField::SetAsString(const std::string& AText)
@@ -597,6 +603,26 @@ void TDataSet::SetRecNo(int ARecNo)
 }
 
 int TDataSet::RecordCount() { return Active() ? InternalRecordCount() : 0; }
+
+int TDataSet::ReadRecordTexts(int AFirstRecNo, int ACount, std::vector<std::vector<std::string>>& ARows)
+{
+    CheckActive();
+    ARows.clear();
+    if (ACount <= 0 || AFirstRecNo < 1)
+        return 0;
+    std::vector<std::vector<TFieldData>> records;
+    InternalReadRecords(AFirstRecNo, ACount, records);
+    ARows.reserve(records.size());
+    for (const std::vector<TFieldData>& record : records) {
+        std::vector<std::string>& texts = ARows.emplace_back();
+        texts.reserve(FFields.size());
+        for (const TField* field : FFields)
+            texts.push_back(field->FBufferIndex >= 0
+                                ? field->TextOf(&record[static_cast<std::size_t>(field->FBufferIndex)])
+                                : std::string());
+    }
+    return static_cast<int>(ARows.size());
+}
 
 // ---------------------------------------------------------------------------
 // Editing

@@ -99,6 +99,9 @@ class TField : public TComponent {
     virtual void SetAsBoolean(bool AValue);
     // The text a control shows.
     virtual std::string DisplayText() const { return AsString(); }
+    // The text AData reads as in this field (nullptr: no value), as
+    // AsString gives it for the current record.
+    virtual std::string TextOf(const TFieldData* AData) const;
     void Clear();  // sets null
 
     // Stored inside their data set in form descriptions.
@@ -133,7 +136,7 @@ class TStringField : public TField {
 
     explicit TStringField(TComponent* AOwner);
     TFieldType DataType() const override { return ftString; }
-    std::string AsString() const override;
+    std::string TextOf(const TFieldData* AData) const override;
     // Keeps at most Size characters: a longer text is cut at a character boundary.
     void SetAsString(const std::string& AText) override;
 
@@ -168,7 +171,7 @@ class TBooleanField : public TField {
 
     explicit TBooleanField(TComponent* AOwner) : TField(AOwner) {}
     TFieldType DataType() const override { return ftBoolean; }
-    std::string AsString() const override;
+    std::string TextOf(const TFieldData* AData) const override;
     void SetAsString(const std::string& AText) override;  // True/False/1/0/empty; raises EConvertError
 
 protected:
@@ -230,6 +233,12 @@ class TDataSet : public TComponent {
     int RecNo();
     void SetRecNo(int ARecNo);  // clipped to 1..RecordCount
     int RecordCount();
+    // Reads up to ACount records from record number AFirstRecNo (from 1),
+    // each as the texts of its fields in field order (TextOf), without
+    // moving the cursor or leaving the state: what a grid shows of the
+    // records around the current one, also while it is edited. Answers the
+    // records read; raises EDatabaseError on a closed data set.
+    int ReadRecordTexts(int AFirstRecNo, int ACount, std::vector<std::vector<std::string>>& ARows);
 
     // Editing. Post writes through to the engine in one transaction and
     // re-reads the record; a failed Post raises EDatabaseError and keeps
@@ -291,6 +300,9 @@ protected:
                               const std::vector<bool>& AChanged) = 0;
     // Deletes the current record; the next one (else the prior) becomes current.
     virtual bool InternalDelete() = 0;
+    // Reads up to ACount records from record AFirstRecNo into ARows (slots
+    // as the record buffer's) without moving the cursor.
+    virtual int InternalReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows) = 0;
     // Column names of the table, for GetFieldNames on a closed data set.
     virtual std::vector<std::string> InternalColumnNames() { return {}; }
     // Runs the key search with the key buffer AKey (slots as the record

@@ -157,6 +157,11 @@ void TTable::InternalPost(bool AInserting, const std::vector<TFieldData>& AValue
 
 bool TTable::InternalDelete() { return FEngine->Delete(CurrentRecord()); }
 
+int TTable::InternalReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows)
+{
+    return FEngine->ReadRecords(AFirstRecNo, ACount, ARows);
+}
+
 std::vector<std::string> TTable::InternalColumnNames()
 {
     const detail::TTableEngine engine(OpenParams(*this, false));

@@ -118,6 +118,7 @@ protected:
     void InternalPost(bool AInserting, const std::vector<TFieldData>& AValues,
                       const std::vector<bool>& AChanged) override;
     bool InternalDelete() override;
+    int InternalReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows) override;
     std::vector<std::string> InternalColumnNames() override;
     bool InternalGotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots) override;
     void InternalLoadRecord() override;

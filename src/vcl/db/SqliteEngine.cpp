@@ -469,30 +469,86 @@ void TTableEngine::ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const
         ReadValue(AStmt, static_cast<int>(i) + 1, ARow.Values[i]);
 }
 
-std::size_t TTableEngine::Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit)
+void TTableEngine::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+                             std::vector<TRow>& ARows)
 {
     TStatement& stmt = ADirection == TDirection::Forward ? FForward : FBackward;
     stmt.Reset();
     stmt.BindInt(1, AFromRowId);
     stmt.BindInt(2, static_cast<std::int64_t>(ALimit));
     stmt.BindInt(3, AOffset);
-    std::vector<TRow> rows;
+    ARows.clear();
     int rc;
     while ((rc = sqlite3_step(stmt.Get())) == SQLITE_ROW) {
-        rows.emplace_back();
-        ReadRow(stmt.Get(), rows.back());
+        ARows.emplace_back();
+        ReadRow(stmt.Get(), ARows.back());
     }
     stmt.Reset();
     if (rc != SQLITE_DONE)
         FConnection.Fail("Cannot read table " + Quoted(FTable));
+    if (ADirection == TDirection::Backward)
+        std::reverse(ARows.begin(), ARows.end());
+}
+
+std::size_t TTableEngine::Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit)
+{
+    std::vector<TRow> rows;
+    FetchRows(ADirection, AFromRowId, AOffset, ALimit, rows);
     if (rows.empty())
         return 0;
-    if (ADirection == TDirection::Backward)
-        std::reverse(rows.begin(), rows.end());
     FWindow = std::move(rows);
     FWindowValid = true;
     FHasCurrent = true;
     return FWindow.size();
+}
+
+void TTableEngine::Learn(int ARecNo, std::int64_t ARowId)
+{
+    if (FAnchors.size() >= 4096)
+        FAnchors.clear();
+    FAnchors[ARecNo] = ARowId;
+}
+
+void TTableEngine::Forget()
+{
+    FAnchors.clear();
+    FCount = -1;
+    FDense = false;
+}
+
+int TTableEngine::ReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows)
+{
+    ARows.clear();
+    const int count = RecordCount();
+    if (AFirstRecNo < 1 || ACount <= 0 || AFirstRecNo > count)
+        return 0;
+    const int last = std::min(count, AFirstRecNo + ACount - 1);
+    const auto limit = static_cast<std::size_t>(last - AFirstRecNo + 1);
+    std::vector<TRow> rows;
+    if (FDense) {
+        FetchRows(TDirection::Forward, FMinRowId + (AFirstRecNo - 1), 0, limit, rows);
+    } else {
+        // From the nearest known record before the first, or after the last.
+        std::int64_t from = std::numeric_limits<std::int64_t>::min();
+        std::int64_t offset = AFirstRecNo - 1;
+        const auto after = FAnchors.upper_bound(AFirstRecNo);
+        if (after != FAnchors.begin()) {
+            from = std::prev(after)->second;
+            offset = AFirstRecNo - std::prev(after)->first;
+        }
+        const auto next = FAnchors.lower_bound(last);
+        if (next != FAnchors.end() && next->first - last < offset)
+            FetchRows(TDirection::Backward, next->second, next->first - last, limit, rows);
+        else
+            FetchRows(TDirection::Forward, from, offset, limit, rows);
+    }
+    if (!rows.empty()) {
+        Learn(AFirstRecNo, rows.front().RowId);
+        Learn(AFirstRecNo + static_cast<int>(rows.size()) - 1, rows.back().RowId);
+    }
+    for (TRow& row : rows)
+        ARows.push_back(std::move(row.Values));
+    return static_cast<int>(ARows.size());
 }
 
 std::int64_t TTableEngine::Count(const char* AWhere, std::int64_t ARowId)
@@ -688,8 +744,7 @@ bool TTableEngine::SetRecNo(int ARecNo, std::vector<TFieldData>& ARecord)
 bool TTableEngine::Refresh(std::vector<TFieldData>& ARecord)
 {
     const bool had = FHasCurrent;
-    FCount = -1;
-    FDense = false;
+    Forget();
     if (!had)
         return First(ARecord);
     const int recNo = FWindowValid && FWindowStart > 0 ? FWindowStart + static_cast<int>(FPos) : 0;
@@ -836,9 +891,8 @@ void TTableEngine::Post(bool AInserting, const std::vector<TFieldData>& AValues,
         else if (sqlite3_changes(FConnection.Db()) == 0)
             throw EDatabaseError("The record of table " + Quoted(FTable) + " no longer exists (" + Path() + ")");
     });
-    // Re-read what was written (defaults, triggers, affinity).
-    FCount = -1;
-    FDense = false;
+    // Re-read what was written (defaults, affinity).
+    Forget();
     FCurrentRowId = rowId;
     if (Fetch(TDirection::Forward, rowId, 0, kWindowRows) == 0) {
         Last(ARecord);
@@ -863,8 +917,7 @@ bool TTableEngine::Delete(std::vector<TFieldData>& ARecord)
         if (sqlite3_step(stmt.Get()) != SQLITE_DONE)
             FConnection.Fail("Cannot delete the record of table " + Quoted(FTable));
     });
-    FCount = -1;
-    FDense = false;
+    Forget();
     FHasCurrent = false;
     FWindowValid = false;
     if (rowId < std::numeric_limits<std::int64_t>::max() && Fetch(TDirection::Forward, rowId + 1, 0, kWindowRows) > 0) {
@@ -906,8 +959,7 @@ void TTableEngine::Commit() { FConnection.Exec("COMMIT"); }
 void TTableEngine::Rollback() noexcept
 {
     sqlite3_exec(FConnection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
-    FCount = -1;
-    FDense = false;
+    Forget();
 }
 
 }  // namespace vcl::detail

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,9 @@ public:
     int RecNo();
     int RecordCount();
     bool Refresh(std::vector<TFieldData>& ARecord);
+    // Up to ACount records from record number AFirstRecNo, leaving the
+    // cursor alone; each starts from the nearest record whose number is known.
+    int ReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows);
     // Reads at least the slots ASlots (bit i: slot i) of the record found.
     bool GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots, std::vector<TFieldData>& ARecord) noexcept;
     // Reads every slot of the current record.
@@ -136,6 +140,11 @@ private:
     // Fills the window from the row with rowid ARowId onwards (or backwards),
     // skipping AOffset rows; answers the number of rows read.
     std::size_t Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit);
+    // As Fetch, into ARows (ascending) rather than the window.
+    void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+                   std::vector<TRow>& ARows);
+    // Forgets what is known of record numbers (after writes).
+    void Forget();
     std::int64_t Count(const char* AWhere, std::int64_t ARowId);
     void EnsureWindow();
     bool Current(std::vector<TFieldData>& ARecord) const;
@@ -183,6 +192,10 @@ private:
     bool FDense = false;   // rowids run from FMinRowId without gaps
     std::int64_t FMinRowId = 0;
     int FReadDepth = 0;
+    // Record numbers whose rowids are known, learnt from reads: a far
+    // record is read from the nearest of them, not from the start.
+    std::map<int, std::int64_t> FAnchors;
+    void Learn(int ARecNo, std::int64_t ARowId);
 };
 
 }  // namespace vcl::detail
