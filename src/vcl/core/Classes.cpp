@@ -155,8 +155,35 @@ void TComponent::SetName(const std::string& AName)
             throw EComponentError("A component named " + AName + " already exists");
     }
     SetReference(false);
+    if (FOwner)
+        FOwner->IndexName(this, false);
     FName = AName;
+    if (FOwner)
+        FOwner->IndexName(this, true);
     SetReference(true);
+}
+
+namespace {
+
+std::string NameKey(std::string_view AName)
+{
+    std::string key(AName);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c + 32);
+    return key;
+}
+
+}  // namespace
+
+void TComponent::IndexName(TComponent* AComponent, bool AAdd)
+{
+    if (AComponent->FName.empty())
+        return;
+    if (AAdd)
+        FNames.emplace(NameKey(AComponent->FName), AComponent);
+    else
+        FNames.erase(NameKey(AComponent->FName));
 }
 
 void TComponent::SetReference(bool AEnable)
@@ -182,10 +209,8 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
 {
     if (AName.empty())
         return nullptr;
-    for (TComponent* c : FComponents)
-        if (SameText(c->FName, AName))
-            return c;
-    return nullptr;
+    const auto it = FNames.find(NameKey(AName));
+    return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)
@@ -195,6 +220,7 @@ void TComponent::InsertComponent(TComponent* AComponent)
     if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
         throw EComponentError("A component named " + AComponent->FName + " already exists");
     FComponents.push_back(AComponent);
+    IndexName(AComponent, true);
     AComponent->FOwner = this;
     AComponent->SetReference(true);
     Notification(AComponent, TOperation::opInsert);
@@ -210,6 +236,7 @@ void TComponent::RemoveComponent(TComponent* AComponent)
     Notification(AComponent, TOperation::opRemove);
     AComponent->SetReference(false);
     FComponents.erase(std::next(it).base());
+    IndexName(AComponent, false);
     AComponent->FOwner = nullptr;
 }
 

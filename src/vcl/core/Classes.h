@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "vcl/core/SysUtils.h"
@@ -118,6 +119,8 @@ private:
     // Points the owner's published field of this name at this component
     // (AEnable) or clears it.
     void SetReference(bool AEnable);
+    // Adds AComponent's name to (or removes it from) this owner's index.
+    void IndexName(TComponent* AComponent, bool AAdd);
 
     std::string FName;
     std::int64_t FTag = 0;
@@ -125,6 +128,7 @@ private:
     int FDesignTop = 0;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    std::unordered_map<std::string, TComponent*> FNames;  // owned components by lower-case name
     std::vector<TComponent*> FFreeNotifies;
     std::uint8_t FState = 0;
 };
