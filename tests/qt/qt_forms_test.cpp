@@ -197,6 +197,17 @@ TEST_F(FormTest, MenuBarSitsAboveTheClientAreaWithABlankEntry)
     ASSERT_NE(helpAction->menu(), nullptr);
     EXPECT_EQ(helpAction->menu()->actions().size(), 1);
 
+    // Too narrow for all 62 blanks: the blank entry gives way, "&Help"
+    // stays in sight at the right.
+    const int wide = bar->actionGeometry(blank).width();
+    Form->SetWidth(260);
+    EXPECT_LT(bar->actionGeometry(blank).width(), wide);
+    EXPECT_GT(bar->actionGeometry(blank).width(), 20);
+    EXPECT_LT(bar->actionGeometry(helpAction).right(), bar->width());
+    EXPECT_GT(bar->actionGeometry(helpAction).left(), bar->actionGeometry(blank).right());
+    Form->SetWidth(420);
+    EXPECT_EQ(bar->actionGeometry(blank).width(), wide);
+
     // Taking the menu away gives its room back to nobody: the client area stays.
     Form->SetMenu(nullptr);
     EXPECT_EQ(Window()->findChild<QMenuBar*>("MainMenu1"), nullptr);

@@ -1,27 +1,53 @@
 #include "vcl/qt/QtScreenshot.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
-#include <QPointer>
 #include <QTimer>
 
 #include "vcl/qt/QtWSForms_p.h"
 
 namespace vcl {
 
-bool SaveFormImage(const TCustomForm& AForm, const std::string& APath)
+namespace {
+
+QWidget* ShownWindow(TCustomForm& AForm)
 {
-    auto* peer = dynamic_cast<qt::TQtWSCustomForm*>(AForm.Peer());
-    if (!peer || !peer->Window())
-        return false;
-    QCoreApplication::processEvents();
-    return peer->Window()->grab().save(QString::fromStdString(APath), "PNG");
+    auto* peer = dynamic_cast<qt::TQtWSCustomForm*>(qt::PeerOf(&AForm));
+    QWidget* window = peer ? peer->Window() : nullptr;
+    return window && window->isVisible() ? window : nullptr;
 }
 
-void SaveFormImageWhenShown(const TCustomForm& AForm, const std::string& APath, std::function<void(bool)> ADone)
+}  // namespace
+
+bool SaveFormImage(TCustomForm& AForm, const std::string& AFile)
 {
-    // A short delay lets the first paint and the layout settle.
-    QTimer::singleShot(100, [&AForm, APath, ADone = std::move(ADone)] { ADone(SaveFormImage(AForm, APath)); });
+    QWidget* window = ShownWindow(AForm);
+    if (!window)
+        return false;
+    return window->grab().save(qt::ToQString(AFile), "PNG");
+}
+
+void SaveFormImageWhenShown(TCustomForm& AForm, const std::string& AFile, std::function<void(bool)> ADone,
+                            int ATimeoutMs)
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, &AForm, AFile, ADone, ATimeoutMs] {
+        const bool shown = ShownWindow(AForm) != nullptr;
+        if (!shown && clock->elapsed() < ATimeoutMs)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        // One more turn of the loop, so that the first frame is laid out.
+        QCoreApplication::processEvents();
+        const bool saved = shown && SaveFormImage(AForm, AFile);
+        if (ADone)
+            ADone(saved);
+    });
+    timer->start();
 }
 
 }  // namespace vcl

@@ -1,4 +1,4 @@
-// Pictures of forms on the Qt widget set, for screenshots and tests.
+// Pictures of forms as the Qt widget set shows them.
 #pragma once
 
 #include <functional>
@@ -8,12 +8,16 @@ namespace vcl {
 
 class TCustomForm;
 
-// Saves AForm's window, as it is on screen now, to APath (PNG). False when
-// the form has no window yet or the file cannot be written.
-bool SaveFormImage(const TCustomForm& AForm, const std::string& APath);
+// Saves the window of AForm, menu bar included, as a PNG file AFile.
+// False when the form has no window on screen or the file cannot be
+// written.
+bool SaveFormImage(TCustomForm& AForm, const std::string& AFile);
 
-// Once the message loop runs and AForm has been shown and laid out, saves
-// its window to APath and calls ADone with the result.
-void SaveFormImageWhenShown(const TCustomForm& AForm, const std::string& APath, std::function<void(bool)> ADone);
+// Waits (in the message loop) until AForm is shown, then saves it as
+// SaveFormImage does and calls ADone with the outcome. When the form is
+// not shown within ATimeoutMs, ADone(false) runs. AForm must outlive the
+// wait.
+void SaveFormImageWhenShown(TCustomForm& AForm, const std::string& AFile, std::function<void(bool)> ADone,
+                            int ATimeoutMs = 10000);
 
 }  // namespace vcl

@@ -59,6 +59,23 @@ protected:
     }
 };
 
+// A bar that changes its width fits its blank entries again.
+class TBarResizeFilter : public QObject {
+public:
+    TBarResizeFilter(TQtWSMenuItem& APeer, QObject* AParent) : QObject(AParent), FPeer(APeer) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Resize)
+            FPeer.FitBlankEntries();
+        return false;
+    }
+
+private:
+    TQtWSMenuItem& FPeer;
+};
+
 THelpKeyFilter* HelpKeyFilter()
 {
     static QPointer<THelpKeyFilter> filter;
@@ -108,6 +125,7 @@ void TQtWSMenuItem::Initialize()
             FBar = new QMenuBar;
             FBar->setNativeMenuBar(false);
             FBar->installEventFilter(HelpKeyFilter());
+            FBar->installEventFilter(new TBarResizeFilter(*this, FBar.data()));
             if (!menu->Name().empty())
                 FBar->setObjectName(ToQString(menu->Name()));
             NotifyForm();
@@ -161,7 +179,7 @@ void TQtWSMenuItem::ArrangeChildren()
         if (TQtWSMenuItem* child = MenuPeerOf(FItem.Items(i)); child && child->Action())
             container->addAction(child->Action());
     if (FBar)
-        NotifyForm();  // the bar's height may have changed
+        BarChanged();
 }
 
 void TQtWSMenuItem::UpdateAction()
@@ -188,7 +206,7 @@ void TQtWSMenuItem::Changed(TChange AChange)
         ArrangeChildren();
         // An entry of the bar that changed may change the bar's height.
         if (TQtWSMenuItem* parent = MenuPeerOf(FItem.Parent()); parent && parent->Bar())
-            parent->NotifyForm();
+            parent->BarChanged();
         break;
     case TChange::Caption:
     case TChange::Hint:
@@ -200,6 +218,60 @@ void TQtWSMenuItem::Changed(TChange AChange)
     default:
         break;
     }
+}
+
+void TQtWSMenuItem::BarChanged()
+{
+    FitBlankEntries();
+    NotifyForm();  // the bar's height may have changed
+}
+
+namespace {
+
+bool IsBlank(const std::string& ACaption)
+{
+    return !ACaption.empty() && ACaption.find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+void TQtWSMenuItem::FitBlankEntries()
+{
+    if (!FBar || FBar->width() <= 0)
+        return;
+    std::vector<std::pair<QAction*, int>> blanks;
+    for (int i = 0; i < FItem.Count(); ++i)
+        if (TQtWSMenuItem* child = MenuPeerOf(FItem.Items(i)); child && child->Action() && IsBlank(FItem.Items(i)->Caption()))
+            blanks.emplace_back(child->Action(), static_cast<int>(FItem.Items(i)->Caption().size()));
+    if (blanks.empty())
+        return;
+    QMenuBar* bar = FBar.data();
+    auto shownAt = [&](int APermille) {
+        for (auto [action, length] : blanks) {
+            const QString text(length * APermille / 1000, QLatin1Char(' '));
+            if (action->text() != text)
+                action->setText(text);
+        }
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && bar->actionGeometry(action).right() >= bar->width())
+                return false;
+        return true;
+    };
+    if (shownAt(1000))
+        return;
+    // Blank entries push the entries after them to the right; where the
+    // bar is too narrow for all of them they shrink, so that the entries
+    // after them stay in sight.
+    int low = 0;
+    int high = 1000;
+    while (low < high) {
+        const int middle = (low + high + 1) / 2;
+        if (shownAt(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    shownAt(low);
 }
 
 void TQtWSMenuItem::NotifyForm() const

@@ -35,6 +35,11 @@ public:
     // Tells the form whose menu this is that its menu bar came, changed
     // or went.
     void NotifyForm() const;
+    // The bar's entries changed: fit the blank ones, tell the form.
+    void BarChanged();
+    // Entries of blanks only are as wide as their blanks where the bar has
+    // room, narrower where it has not.
+    void FitBlankEntries();
 
 private:
     // Where the sub-items' actions go: the bar, or the item's menu (made
