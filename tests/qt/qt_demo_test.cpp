@@ -1,0 +1,333 @@
+// The demo "Easier" on real Qt widgets, driven as a user drives it: it comes
+// up in Swedish; a right click and "Språk" translate the control under the
+// mouse into the language picked; the picker can be left; the grid writes
+// through; help opens; a broken demo table is reported.
+#include <QAbstractItemModel>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextBrowser>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "chanlang/forms/Chanlang.h"
+#include "qt/QtTesting.h"
+#include "support/TempFolder.h"
+#include "vcl/Framework.h"
+
+using namespace vcl;
+using namespace easier::test;
+using chanlang::TForm1;
+
+namespace {
+
+QString Q(const char* AUtf8) { return QString::fromUtf8(AUtf8); }
+
+QWidget* TopLevel(const char* AName)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == AName && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// The demo in a folder of its own: copies of the demo tables and help.
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFrameworkClasses();
+        language::RegisterLanguageUnit();
+        chanlang::RegisterChanlangUnit();
+        chanlang::SelectedComponent = nullptr;
+        for (const char* file : {"STRINGS.db", "ACCESSOR.db", "Lumera.hlp"})
+            std::filesystem::copy_file(std::filesystem::path(EASIER_BINARY_DIR "/bin") / file, FFolder.Path() / file);
+        Application->SetExeName(FFolder.Folder() + "chanlang");
+        Application->SetHelpFile("Lumera.hlp");
+    }
+    void TearDown() override
+    {
+        delete FForm;
+        Application->SetExeName("");
+        Application->SetHelpFile("");
+    }
+
+    void Start()
+    {
+        Application->CreateForm(FForm);
+        FForm->Show();
+        ASSERT_TRUE(WaitFor([] { return TopLevel("Form1") != nullptr; }));
+    }
+
+    template <class W = QWidget>
+    W* Widget(const char* AName) const
+    {
+        return TopLevel("Form1")->findChild<W*>(AName);
+    }
+    QString Text(const char* AName) const
+    {
+        if (auto* label = Widget<QLabel>(AName))
+            return label->text();
+        if (auto* button = Widget<QAbstractButton>(AName))
+            return button->text();
+        if (auto* box = Widget<QGroupBox>(AName))
+            return box->title();
+        // A panel paints its caption and names it for accessibility.
+        return Widget(AName) ? Widget(AName)->accessibleName() : QString();
+    }
+    QStringList GridTitles() const
+    {
+        QAbstractItemModel* model = Widget<QTableView>("DBGrid1")->model();
+        QStringList titles;
+        for (int i = 0; i < model->columnCount(); ++i)
+            titles << model->headerData(i, Qt::Horizontal).toString();
+        return titles;
+    }
+    QStringList MenuBarTexts() const
+    {
+        QStringList texts;
+        for (QAction* action : TopLevel("Form1")->findChild<QMenuBar*>()->actions())
+            texts << action->text();
+        return texts;
+    }
+
+    // Right-clicks AWidget (its viewport for a scroll area) and chooses the
+    // pop-up's only item; APicker answers the language picker that follows.
+    void Language(QWidget* AWidget, std::function<void(QWidget& APicker)> APicker, QPoint AAt = {5, 5})
+    {
+        ASSERT_NE(AWidget, nullptr);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(AWidget))
+            AWidget = area->viewport();
+        SendContextMenu(AWidget, AAt);
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        FMenuText = menu->actions()[0]->text();
+        bool answered = false;
+        std::function<void()> answer = [&, APicker] {
+            QWidget* picker = ModalWidget();
+            if (!picker || !picker->isVisible()) {
+                WhenIdle(answer, 10);
+                return;
+            }
+            FPickerStrip = picker->findChild<QWidget*>("Panel2")->accessibleName();
+            APicker(*picker);
+            answered = true;
+        };
+        WhenIdle(answer, 10);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+        ASSERT_TRUE(WaitFor([&] { return answered && !ModalWidget(); }));
+    }
+
+    static std::function<void(QWidget&)> Pick(const char* ALanguage)
+    {
+        return [ALanguage](QWidget& APicker) {
+            for (QRadioButton* button : APicker.findChildren<QRadioButton*>())
+                if (button->text() == ALanguage)
+                    QTest::mouseClick(button, Qt::LeftButton);
+            for (QPushButton* button : APicker.findChildren<QPushButton*>())
+                if (button->objectName() == "BitBtn1")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        };
+    }
+
+    testing_support::TTempFolder FFolder;
+    TForm1* FForm = nullptr;
+    QString FMenuText;
+    QString FPickerStrip;
+};
+
+TEST_F(DemoTest, ComesUpInSwedish)
+{
+    Start();
+    EXPECT_EQ(TopLevel("Form1")->windowTitle(), "Enklare");
+    EXPECT_EQ(Text("Label1"), "Detta");
+    EXPECT_EQ(Text("Panel1"), Q("\xC3\x84r inte"));
+    EXPECT_EQ(Text("CheckBox1"), Q("S\xC3\xA5 sv\xC3\xA5rt"));
+    EXPECT_EQ(Text("BitBtn1"), "Mycket");
+    EXPECT_EQ(Text("GroupBox1"), "Faktiskt");
+    auto* header = Widget<QHeaderView>("Header1");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->model()->headerData(2, Qt::Horizontal).toString(), "Verkar");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(header->sectionSize(i), 60);
+    const QStringList menus = MenuBarTexts();
+    EXPECT_TRUE(menus.contains("Faktiskt")) << menus.join('|').toStdString();
+    EXPECT_TRUE(menus.contains(Q("&Hj\xC3\xA4lp"))) << menus.join('|').toStdString();
+    EXPECT_EQ(GridTitles(), (QStringList{"Id", "Namn", "Typ"}));
+    auto* tabs = Widget<QWidget>("TabbedNotebook1")->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->tabText(1), Q("\xC3\x84r"));
+}
+
+TEST_F(DemoTest, HeaderTranslatesItsPanelIntoThePickedLanguage)
+{
+    Start();
+    Language(Widget("Header1"), Pick("FIN"));
+    EXPECT_EQ(FMenuText, Q("Spr\xC3\xA5k"));
+    EXPECT_EQ(FPickerStrip, "TPanel");
+    EXPECT_EQ(Text("Label1"), Q("T\xC3\xA4m\xC3\xA4"));
+    EXPECT_EQ(Text("Panel1"), "Ei ole");
+    EXPECT_EQ(Text("GroupBox1"), "Itse asiassa");
+    EXPECT_EQ(Text("Label2"), "Se");
+    EXPECT_EQ(Widget<QHeaderView>("Header1")->model()->headerData(0, Qt::Horizontal).toString(), "Kuten");
+    // Nothing outside the panel.
+    EXPECT_EQ(TopLevel("Form1")->windowTitle(), "Enklare");
+    EXPECT_EQ(GridTitles(), (QStringList{"Id", "Namn", "Typ"}));
+    EXPECT_TRUE(MenuBarTexts().contains("Faktiskt"));
+}
+
+TEST_F(DemoTest, NotebookTabsTranslateTheWholeForm)
+{
+    Start();
+    auto* tabs = Widget<QWidget>("TabbedNotebook1")->findChild<QTabBar*>();
+    Language(tabs, Pick("DEU"), tabs->tabRect(0).center());
+    EXPECT_EQ(FPickerStrip, "TForm1");
+    EXPECT_EQ(TopLevel("Form1")->windowTitle(), "Einfacher");
+    EXPECT_TRUE(MenuBarTexts().contains(Q("Tats\xC3\xA4" "chlich"))) << MenuBarTexts().join('|').toStdString();
+    EXPECT_EQ(Text("Label1"), "Dies");
+    EXPECT_EQ(GridTitles(), (QStringList{"Kennung", "Name", "Typ"}));
+    EXPECT_EQ(tabs->tabText(0), "Dies");
+}
+
+TEST_F(DemoTest, GridTranslatesOnlyItsTitles)
+{
+    Start();
+    Language(Widget("DBGrid1"), Pick("FIN"));
+    EXPECT_EQ(FPickerStrip, "TDBGrid");
+    EXPECT_EQ(GridTitles(), (QStringList{"Tunnus", "Nimi", "Tyyppi"}));
+    EXPECT_EQ(Text("Label1"), "Detta");
+    EXPECT_EQ(TopLevel("Form1")->windowTitle(), "Enklare");
+}
+
+TEST_F(DemoTest, LeavingThePickerChangesNothing)
+{
+    Start();
+    const std::function<void(QWidget&)> leave[] = {
+        [](QWidget& APicker) {
+            for (QPushButton* button : APicker.findChildren<QPushButton*>())
+                if (button->objectName() == "BitBtn2")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        },
+        [](QWidget& APicker) { QTest::keyClick(&APicker, Qt::Key_Escape); },
+        [](QWidget& APicker) { APicker.close(); },
+    };
+    for (const auto& how : leave) {
+        Language(Widget("Panel1"), [&](QWidget& APicker) {
+            for (QRadioButton* button : APicker.findChildren<QRadioButton*>())
+                if (button->text() == "FIN")
+                    QTest::mouseClick(button, Qt::LeftButton);
+            how(APicker);
+        });
+        EXPECT_EQ(Text("Panel1"), Q("\xC3\x84r inte"));
+        EXPECT_EQ(FForm->LanguageDialog1->CurrentLanguage(), "SWE");
+    }
+}
+
+TEST_F(DemoTest, PickerListsFiveLanguagesAndScrolls)
+{
+    Start();
+    QStringList offered;
+    bool scrolls = false;
+    QString checked;
+    Language(Widget("Panel1"), [&](QWidget& APicker) {
+        for (QRadioButton* button : APicker.findChildren<QRadioButton*>()) {
+            offered << button->text();
+            if (button->isChecked())
+                checked = button->text();
+        }
+        auto* area = APicker.findChild<QScrollArea*>("ScrollBoxLanguages");
+        scrolls = area && area->verticalScrollBar()->maximum() > 0;
+        QTest::keyClick(&APicker, Qt::Key_Escape);
+    });
+    EXPECT_EQ(FPickerStrip, "TPanel");
+    EXPECT_EQ(offered, (QStringList{"ENG", "SWE", "FIN", "DEU", "FRA"}));
+    EXPECT_EQ(checked, "SWE");
+    EXPECT_TRUE(scrolls);
+}
+
+TEST_F(DemoTest, GridEditIsWrittenToTheDemoTable)
+{
+    Start();
+    auto* grid = Widget<QTableView>("DBGrid1");
+    QAbstractItemModel* model = grid->model();
+    int nameColumn = -1;
+    for (int i = 0; i < model->columnCount(); ++i)
+        if (model->headerData(i, Qt::Horizontal).toString() == "Namn")
+            nameColumn = i;
+    ASSERT_GE(nameColumn, 0);
+    const QModelIndex cell = model->index(0, nameColumn);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    ASSERT_TRUE(WaitFor([&] { return grid->focusWidget() && grid->focusWidget() != grid; }));
+    QWidget* editor = grid->focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Edited by a test");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return model->data(cell).toString() == "Edited by a test"; }));
+
+    sqlite3* db = nullptr;
+    sqlite3_open_v2((FFolder.Path() / "ACCESSOR.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM ACCESSOR WHERE NAME = 'Edited by a test'", -1, &select, nullptr);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(select, 0), 1);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+TEST_F(DemoTest, ContentsOpensTheHelpWindow)
+{
+    Start();
+    QAction* contents = TopLevel("Form1")->findChild<QAction*>("Contents1");
+    ASSERT_NE(contents, nullptr);
+    contents->trigger();
+    ASSERT_TRUE(WaitFor([] { return TopLevel("HelpWindow") != nullptr; }));
+    auto* browser = TopLevel("HelpWindow")->findChild<QTextBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("Easier")) << browser->toPlainText().toStdString();
+    TopLevel("HelpWindow")->close();
+}
+
+TEST_F(DemoTest, BrokenDemoTableIsReportedAndTheFormStillComesUp)
+{
+    std::filesystem::remove(FFolder.Path() / "ACCESSOR.db");
+    QStringList messages;
+    std::function<void()> answer = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(ModalWidget())) {
+            messages << box->text();
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->close();
+        }
+        if (messages.size() < 2)
+            WhenIdle(answer, 10);
+    };
+    WhenIdle(answer, 10);
+    Start();
+    ASSERT_TRUE(WaitFor([&] { return messages.size() == 2; }));
+    EXPECT_TRUE(messages[0].contains("ACCESSOR")) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], Q("Taulusaraketta ei l\xC3\xB6ydy !"));
+    EXPECT_EQ(TopLevel("Form1")->windowTitle(), "Easier");
+    auto* header = Widget<QHeaderView>("Header1");
+    const int stored[] = {24, 16, 69, 26};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(header->sectionSize(i), stored[i]);
+}
+
+}  // namespace
+
+EASIER_QT_TEST_MAIN()
