@@ -1,6 +1,8 @@
-// Message boxes and help on the Qt widget set: the help window at the
-// contents and at a context, F1 on a highlighted menu item, a missing help
-// file named in a message box.
+// Message boxes, common dialogs and help on the Qt widget set: the help
+// window at the contents and at a context, F1 on a highlighted menu item, a
+// missing help file named in a message box.
+#include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -117,6 +119,46 @@ TEST_F(HelpTest, MessageBoxShowsTextIconButtonsAndTheApplicationTitle)
         sortedShown.sort();
         sortedExpected.sort();
         EXPECT_EQ(sortedShown, sortedExpected);
+    }
+}
+
+TEST_F(HelpTest, FontDialogAnswersWithTheChosenFont)
+{
+    TFontDialog dialog(nullptr);
+    struct TCase {
+        const char* What;
+        std::function<void(QFontDialog&)> Choose;
+        QDialogButtonBox::StandardButton Press;
+        bool Accepted;
+        std::string Name;
+        int Height;
+        bool Bold;
+    };
+    const TCase cases[] = {
+        {"unchanged", [](QFontDialog&) {}, QDialogButtonBox::Ok, true, "System", -13, false},
+        {"cancelled", [](QFontDialog& d) { d.setCurrentFont(QFont("DejaVu Serif", 20)); }, QDialogButtonBox::Cancel,
+         false, "System", -13, false},
+        {"bold serif",
+         [](QFontDialog& d) {
+             QFont font("DejaVu Serif");
+             font.setPixelSize(16);
+             font.setBold(true);
+             d.setCurrentFont(font);
+         },
+         QDialogButtonBox::Ok, true, "DejaVu Serif", -16, true},
+    };
+    for (const TCase& c : cases) {
+        WhenIdle([&] {
+            auto* shown = qobject_cast<QFontDialog*>(ModalWidget());
+            if (!shown)
+                return;
+            c.Choose(*shown);
+            QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(c.Press), Qt::LeftButton);
+        });
+        EXPECT_EQ(dialog.Execute(), c.Accepted) << c.What;
+        EXPECT_EQ(dialog.Font()->Name(), c.Name) << c.What;
+        EXPECT_EQ(dialog.Font()->Height(), c.Height) << c.What;
+        EXPECT_EQ(dialog.Font()->Style().Contains(fsBold), c.Bold) << c.What;
     }
 }
 

@@ -39,6 +39,8 @@ public:
     void Run(TApplication& AApplication) override;
     void Terminate() override;
     void ProcessMessages() override;
+    // A TFontDialog as Qt's font dialog.
+    bool ExecuteDialog(TCommonDialog& ADialog) override;
 
     // True between Terminate and the end of Run.
     bool Terminated() const;
