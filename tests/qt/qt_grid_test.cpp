@@ -151,6 +151,10 @@ TEST_F(GridTest, FollowsTheDataSetAndMovesItsCursor)
     Table->Edit();
     Table->FieldByName("NAME")->SetAsString("Changed by code");
     EXPECT_EQ(Indicator(2), "I");
+    EXPECT_EQ(Cell(2, 1), "Changed by code");
+    // Rows not read yet can be read while a record is edited.
+    EXPECT_EQ(Cell(300, 1), "Name 301");
+    EXPECT_EQ(Table->State(), dsEdit);
     Table->Post();
     EXPECT_EQ(Cell(2, 1), "Changed by code");
     EXPECT_EQ(Indicator(2), "\u25B6");

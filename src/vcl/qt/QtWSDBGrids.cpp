@@ -122,36 +122,30 @@ bool TGridModel::Refresh()
 void TGridModel::FetchAround(int ARow) const
 {
     TDataSet* dataSet = OpenDataSet(Grid());
-    if (!dataSet || dataSet->State() != dsBrowse)
+    if (!dataSet)
         return;
     if (FCache.size() > CacheLimit)
         FCache.clear();
-    FPeer.Fetching = true;
-    dataSet->DisableControls();
     try {
-        const int saved = dataSet->RecNo();
+        // The fields' places among the data set's fields, column by column.
+        QVector<int> fieldOfColumn;
+        for (int column = 0; column < FColumns; ++column)
+            fieldOfColumn << Grid().ColumnField(column)->Index();
         const int start = std::max(0, ARow - FetchBefore);
-        const int end = std::min(FRows, start + FetchBlock);
-        dataSet->SetRecNo(start + 1);
-        for (int row = start; row < end; ++row) {
-            if (row > start && dataSet->MoveBy(1) == 0)
-                break;
+        std::vector<std::vector<std::string>> records;
+        dataSet->ReadRecordTexts(start + 1, FetchBlock, records);
+        for (std::size_t i = 0; i < records.size(); ++i) {
             QVector<QString> cells;
             cells.reserve(FColumns);
-            for (int column = 0; column < FColumns; ++column)
-                cells << ToQString(Grid().ColumnField(column)->DisplayText());
-            FCache.insert(row, cells);
+            for (int field : fieldOfColumn)
+                cells << (field >= 0 && static_cast<std::size_t>(field) < records[i].size()
+                              ? ToQString(records[i][static_cast<std::size_t>(field)])
+                              : QString());
+            FCache.insert(start + static_cast<int>(i), cells);
         }
-        if (saved > 0)
-            dataSet->SetRecNo(saved);
     } catch (const Exception&) {
         // Rows that cannot be read stay empty.
     }
-    try {
-        dataSet->EnableControls();
-    } catch (const Exception&) {
-    }
-    FPeer.Fetching = false;
 }
 
 QString TGridModel::Cell(int ARow, int AColumn) const
@@ -273,13 +267,6 @@ QWidget* TQtWSDBGrid::CreateWidget(QWidget* AParent)
 }
 
 TGridModel* TQtWSDBGrid::Model() const { return static_cast<TGridModel*>(View()->model()); }
-
-void TQtWSDBGrid::Changed(TChange AChange)
-{
-    if (Fetching && (AChange == TChange::Data || AChange == TChange::Layout))
-        return;
-    TQtControlPeer::Changed(AChange);
-}
 
 void TQtWSDBGrid::UpdateFont()
 {

@@ -74,16 +74,12 @@ public:
     explicit TQtWSDBGrid(TCustomDBGrid& AGrid) : TQtControlPeer(AGrid) {}
 
     TCustomDBGrid& Grid() const { return static_cast<TCustomDBGrid&>(Control()); }
-    void Changed(TChange AChange) override;
 
     // From the view and the model.
     void UserMovedTo(int ARow);
     void UserDelete();
     void UserCancel();
     bool WriteCell(int ARow, int AColumn, const QString& AText);
-    // Set while the model reads rows: the data set's own notifications of
-    // those moves are not changes to show.
-    bool Fetching = false;
 
 protected:
     QWidget* CreateWidget(QWidget* AParent) override;
