@@ -3,6 +3,7 @@
 // control into the language chosen.
 //
 //   chanlang                     runs the demo
+//   chanlang --language CODE     comes up in that language instead (ENG: as designed)
 //   chanlang --screenshot FILE   shows the form, saves it as a PNG, ends
 #include <iostream>
 #include <memory>
@@ -16,13 +17,14 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: chanlang [--screenshot FILE]\n";
+constexpr std::string_view kUsage = "usage: chanlang [--language CODE] [--screenshot FILE]\n";
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string screenshot;
+    std::string language;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -31,6 +33,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
+            continue;
+        }
+        if (arg == "--language" && i + 1 < argc) {
+            language = argv[++i];
             continue;
         }
         std::cerr << "chanlang: unexpected argument '" << arg << "'\n" << kUsage;
@@ -48,6 +54,8 @@ int main(int argc, char** argv)
     try {
         vcl::Application->CreateForm(chanlang::Form1);
         vcl::Application->SetHelpFile("Lumera.hlp");
+        if (!language.empty())
+            chanlang::Form1->LanguageDialog1->SetLanguage(language);
         if (!screenshot.empty())
             vcl::SaveFormImageWhenShown(*chanlang::Form1, screenshot, [&](bool ASaved) {
                 if (ASaved)
