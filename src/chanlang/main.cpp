@@ -5,6 +5,7 @@
 //   chanlang                     runs the demo
 //   chanlang --language CODE     comes up in that language instead (ENG: as designed)
 //   chanlang --screenshot FILE   shows the form, saves it as a PNG, ends
+//   chanlang --first-frame       ends once the translated form has painted (start-up timing)
 #include <iostream>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: chanlang [--language CODE] [--screenshot FILE]\n";
+constexpr std::string_view kUsage = "usage: chanlang [--language CODE] [--screenshot FILE | --first-frame]\n";
 
 }  // namespace
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
 {
     std::string screenshot;
     std::string language;
+    bool firstFrame = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -33,6 +35,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
+            continue;
+        }
+        if (arg == "--first-frame") {
+            firstFrame = true;
             continue;
         }
         if (arg == "--language" && i + 1 < argc) {
@@ -65,6 +71,12 @@ int main(int argc, char** argv)
                 status = ASaved ? 0 : 1;
                 vcl::Application->Terminate();
             });
+        if (firstFrame) {
+            // Shown here rather than by Run, so that its window exists to
+            // watch; Run then finds it visible.
+            chanlang::Form1->Show();
+            vcl::WhenFirstPainted(*chanlang::Form1, [] { vcl::Application->Terminate(); });
+        }
         vcl::Application->Run();
     } catch (const vcl::Exception& e) {
         vcl::Application->HandleException(e);

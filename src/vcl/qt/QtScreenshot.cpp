@@ -1,6 +1,7 @@
 #include "vcl/qt/QtScreenshot.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
@@ -48,6 +49,42 @@ void SaveFormImageWhenShown(TCustomForm& AForm, const std::string& AFile, std::f
             ADone(saved);
     });
     timer->start();
+}
+
+namespace {
+
+// Waits for the first paint of a window, then hands over and goes.
+class TFirstPaint : public QObject {
+public:
+    explicit TFirstPaint(std::function<void()> ADone) : FDone(std::move(ADone)) {}
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint && FDone) {
+            // After this paint has finished.
+            QTimer::singleShot(0, [done = std::move(FDone)] { done(); });
+            FDone = nullptr;
+            deleteLater();
+        }
+        return QObject::eventFilter(AObject, AEvent);
+    }
+
+private:
+    std::function<void()> FDone;
+};
+
+}  // namespace
+
+void WhenFirstPainted(const TCustomForm& AForm, std::function<void()> ADone)
+{
+    auto* peer = dynamic_cast<qt::TQtWSCustomForm*>(AForm.Peer());
+    QWidget* window = peer ? peer->Window() : nullptr;
+    if (!window) {
+        QTimer::singleShot(0, std::move(ADone));
+        return;
+    }
+    window->installEventFilter(new TFirstPaint(std::move(ADone)));
 }
 
 }  // namespace vcl

@@ -20,4 +20,7 @@ bool SaveFormImage(TCustomForm& AForm, const std::string& AFile);
 void SaveFormImageWhenShown(TCustomForm& AForm, const std::string& AFile, std::function<void(bool)> ADone,
                             int ATimeoutMs = 10000);
 
+// Calls ADone once AForm's window has painted its first frame.
+void WhenFirstPainted(const TCustomForm& AForm, std::function<void()> ADone);
+
 }  // namespace vcl
