@@ -188,6 +188,36 @@ TEST_F(GridTest, EditorRefusesMoreThanTheFieldsSize)
     EXPECT_EQ(Query("SELECT TYPE FROM ACCESSOR WHERE rowid = 1"), "\u00C5");
 }
 
+TEST_F(GridTest, InsertAndDownOnTheLastRowStartNewRecords)
+{
+    // Insert, then Esc: nothing was typed, nothing stays.
+    QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, CellCenter(0, 0));
+    QTest::keyClick(View, Qt::Key_Insert);
+    EXPECT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(View->model()->rowCount(), RowCount + 1);
+    EXPECT_EQ(Indicator(RowCount), "*");
+    QTest::keyClick(View, Qt::Key_Escape);
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(View->model()->rowCount(), RowCount);
+
+    // Down on the last row appends; what is typed is posted.
+    Table->Last();
+    QTest::keyClick(View, Qt::Key_Down);
+    ASSERT_EQ(Table->State(), dsInsert);
+    EXPECT_EQ(View->currentIndex().row(), RowCount);
+    EXPECT_EQ(TypeIntoCell(RowCount, 0, "NEW-1"), "NEW-1");
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(View->model()->rowCount(), RowCount + 1);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM ACCESSOR WHERE ID = 'NEW-1'"), "1");
+
+    // A new record left untouched goes when the focus leaves the grid.
+    QTest::keyClick(View, Qt::Key_Insert);
+    ASSERT_EQ(Table->State(), dsInsert);
+    View->clearFocus();
+    EXPECT_EQ(Table->State(), dsBrowse);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM ACCESSOR"), std::to_string(RowCount + 1));
+}
+
 TEST_F(GridTest, CtrlDelAsksBeforeItDeletes)
 {
     QTest::mouseClick(View->viewport(), Qt::LeftButton, {}, CellCenter(1, 0));

@@ -1,6 +1,7 @@
 // The data grid on a table view, and the navigator's buttons.
 #include "vcl/qt/QtWSDBGrids_p.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -238,6 +239,21 @@ void TGridView::keyPressEvent(QKeyEvent* AEvent)
         FPeer.UserDelete();
         return;
     }
+    const bool plain = (AEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && state() != EditingState && FPeer.Grid().CanEditCells()) {
+        TDataSet* dataSet = OpenDataSet(FPeer.Grid());
+        const bool browsing = dataSet && dataSet->State() == dsBrowse;
+        if (AEvent->key() == Qt::Key_Insert && browsing) {
+            AEvent->accept();
+            FPeer.UserInsert(false);
+            return;
+        }
+        if (AEvent->key() == Qt::Key_Down && browsing && currentIndex().row() == model()->rowCount() - 1) {
+            AEvent->accept();
+            FPeer.UserInsert(true);
+            return;
+        }
+    }
     if (AEvent->key() == Qt::Key_Escape && state() != EditingState) {
         TDataSet* dataSet = OpenDataSet(FPeer.Grid());
         if (dataSet && (dataSet->State() == dsEdit || dataSet->State() == dsInsert)) {
@@ -247,6 +263,15 @@ void TGridView::keyPressEvent(QKeyEvent* AEvent)
         }
     }
     QTableView::keyPressEvent(AEvent);
+}
+
+void TGridView::focusOutEvent(QFocusEvent* AEvent)
+{
+    QTableView::focusOutEvent(AEvent);
+    // The cell editor lies inside the grid: focus has not left it.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        FPeer.UserLeft();
 }
 
 // ---------------------------------------------------------------------------
@@ -390,6 +415,24 @@ void TQtWSDBGrid::UserDelete()
 void TQtWSDBGrid::UserCancel()
 {
     if (TDataSet* dataSet = OpenDataSet(Grid()))
+        WriteToModel(TChange::Data, [dataSet] { dataSet->Cancel(); });
+}
+
+void TQtWSDBGrid::UserInsert(bool AAppend)
+{
+    if (TDataSet* dataSet = OpenDataSet(Grid()))
+        WriteToModel(TChange::Data, [&] {
+            if (AAppend)
+                dataSet->Append();
+            else
+                dataSet->Insert();
+        });
+}
+
+void TQtWSDBGrid::UserLeft()
+{
+    TDataSet* dataSet = OpenDataSet(Grid());
+    if (dataSet && Grid().Options().Contains(dgCancelOnExit) && dataSet->State() == dsInsert && !dataSet->Modified())
         WriteToModel(TChange::Data, [dataSet] { dataSet->Cancel(); });
 }
 

@@ -8,7 +8,8 @@
 // putting it back, so a large table costs no more than the rows shown.
 // A cell edited in place is written through Edit, SetAsString and Post;
 // the editor takes at most the field's Size characters. Ctrl+Del deletes
-// the current record through the grid (which asks first).
+// the current record through the grid (which asks first); Insert, and Down
+// on the last row, start a new record; Esc cancels the record's edit.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -64,6 +65,7 @@ public:
 protected:
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     TQtWSDBGrid& FPeer;
@@ -79,6 +81,12 @@ public:
     void UserMovedTo(int ARow);
     void UserDelete();
     void UserCancel();
+    // Insert starts a new record before the current one; Down on the last
+    // row appends one (AAppend).
+    void UserInsert(bool AAppend);
+    // Focus left the grid: with dgCancelOnExit a new record nothing was
+    // typed into goes.
+    void UserLeft();
     bool WriteCell(int ARow, int AColumn, const QString& AText);
 
 protected:
