@@ -256,6 +256,24 @@ TEST_F(FormTest, ClickedControlsWriteToTheModel)
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(FormTest, FocusStartsAndMovesInTheModelsTabOrder)
+{
+    auto* first = Add<TButton>(Form.get(), "Button1", 8, 8, 75, 25);
+    auto* panel = Add<TPanel>(Form.get(), "Panel1", 8, 40, 200, 60);
+    Add<TButton>(panel, "Button3", 8, 8, 75, 25);
+    auto* second = Add<TButton>(Form.get(), "Button2", 100, 8, 75, 25);
+    second->SetTabOrder(0);
+    panel->SetTabOrder(1);
+    ASSERT_EQ(first->TabOrder(), 2);
+    Show();
+    ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() != nullptr; }));
+    EXPECT_EQ(QApplication::focusWidget(), Widget<QWidget>("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Widget<QWidget>("Button3")) << "the panel's controls come with the panel";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Widget<QWidget>("Button1"));
+}
+
 TEST_F(FormTest, HeaderDragsAndNotebookTabsReachTheModel)
 {
     auto* header = Add<THeader>(Form.get(), "Header1", 8, 8, 300, 24);

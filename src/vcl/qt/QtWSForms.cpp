@@ -180,15 +180,18 @@ void TQtWSCustomForm::UpdateBounds()
 {
     TQtFormWindow* window = Window();
     window->SetClientSize(QSize(Form().ClientWidth(), Form().ClientHeight()));
-    QPoint position(Form().Left(), Form().Top());
-    if (Form().Position() == poScreenCenter) {
+    const TPosition position = Form().Position();
+    if (position == poScreenCenter && !FPlaced) {
+        // Centred once; from then on the model holds where it went.
+        FPlaced = true;
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            QRect area = screen->availableGeometry();
-            position = area.center() - QPoint(window->width() / 2, window->height() / 2);
+            const QPoint centre = screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2);
+            WriteToModel(TChange::Bounds, [&] { Form().SetBounds(centre.x(), centre.y(), Form().Width(), Form().Height()); });
+            return;
         }
     }
-    if (Form().Position() != poDefault && Form().Position() != poDefaultPosOnly)
-        window->move(position);
+    if (position != poDefault && position != poDefaultPosOnly)
+        window->move(Form().Left(), Form().Top());
 }
 
 void TQtWSCustomForm::UpdateCaption() { Window()->setWindowTitle(ToQString(Form().Caption())); }
@@ -366,6 +369,35 @@ void TQtWSScrollBox::FitContent()
 // ---------------------------------------------------------------------------
 // The widget set's form services
 
+namespace {
+
+// The widgets that take the focus, in the model's tab order: each windowed
+// control, then the controls inside it.
+void CollectTabOrder(const TWinControl& AContainer, std::vector<QWidget*>& AWidgets)
+{
+    for (TWinControl* child : AContainer.TabList()) {
+        TQtControlPeer* peer = PeerOf(child);
+        if (!peer || !peer->Widget())
+            continue;
+        if (peer->Widget()->focusPolicy() != Qt::NoFocus)
+            AWidgets.push_back(peer->Widget());
+        CollectTabOrder(*child, AWidgets);
+    }
+}
+
+void ApplyTabOrder(TCustomForm& AForm, QWidget* AWindow)
+{
+    std::vector<QWidget*> widgets;
+    CollectTabOrder(AForm, widgets);
+    for (std::size_t i = 1; i < widgets.size(); ++i)
+        QWidget::setTabOrder(widgets[i - 1], widgets[i]);
+    // The first in tab order has the focus when the form comes up.
+    if (!widgets.empty() && !AWindow->isVisible())
+        widgets.front()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 void ShowFormWindow(TCustomForm& AForm)
 {
     auto* peer = dynamic_cast<TQtWSCustomForm*>(PeerOf(&AForm));
@@ -376,7 +408,12 @@ void ShowFormWindow(TCustomForm& AForm)
         peer->Window()->hide();
         peer->Window()->setWindowModality(Qt::ApplicationModal);
     }
-    peer->Window()->show();
+    ApplyTabOrder(AForm, peer->Window());
+    switch (AForm.WindowState()) {
+    case wsMaximized: peer->Window()->showMaximized(); break;
+    case wsMinimized: peer->Window()->showMinimized(); break;
+    case wsNormal: peer->Window()->show(); break;
+    }
     BringToFront(peer->Window());
 }
 

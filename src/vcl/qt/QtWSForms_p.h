@@ -89,7 +89,7 @@ private:
     void ApplyWindowFlags();
 
     QEventLoop* FModalLoop = nullptr;
-    bool FPlaced = false;  // shown once: the position is the window's own
+    bool FPlaced = false;  // centred on the screen already
 };
 
 class TQtWSScrollBox : public TQtControlPeer {
