@@ -2,57 +2,17 @@
 
 #include <array>
 
+#include "vcl/core/SysUtils.h"
+
 namespace langtool {
 
 namespace {
-
-void Encode(std::string& AOut, char32_t c)
-{
-    if (c < 0x80) {
-        AOut += char(c);
-    } else if (c < 0x800) {
-        AOut += char(0xC0 | (c >> 6));
-        AOut += char(0x80 | (c & 0x3F));
-    } else {
-        AOut += char(0xE0 | (c >> 12));
-        AOut += char(0x80 | ((c >> 6) & 0x3F));
-        AOut += char(0x80 | (c & 0x3F));
-    }
-}
 
 // Windows-1252 0x80..0x9F; 0 where the code page defines no character.
 constexpr std::array<char16_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-// Length of the well-formed UTF-8 sequence at AText[i] (no overlong
-// forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t Utf8Length(std::string_view AText, std::size_t i)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(AText[i + k]); };
-    const auto cont = [&](std::size_t k) { return i + k < AText.size() && (b(k) & 0xC0) == 0x80; };
-    const unsigned char lead = b(0);
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!cont(1) || !cont(2))
-            return 0;
-        if ((lead == 0xE0 && b(1) < 0xA0) || (lead == 0xED && b(1) > 0x9F))
-            return 0;
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        if (!cont(1) || !cont(2) || !cont(3))
-            return 0;
-        if ((lead == 0xF0 && b(1) < 0x90) || (lead == 0xF4 && b(1) > 0x8F))
-            return 0;
-        return 4;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -71,7 +31,8 @@ std::string CsvToUtf8(std::string_view AText, TCsvEncoding AEncoding)
         if (byte == '\n')
             ++line;
         if (AEncoding == TCsvEncoding::Utf8) {
-            const std::size_t length = Utf8Length(AText, i);
+            char32_t code;
+            const std::size_t length = vcl::DecodeUtf8(AText, i, code);
             if (length == 0)
                 throw ECsvError(line, "the text is not valid UTF-8 (byte 0x" +
                                           std::string(1, "0123456789ABCDEF"[byte >> 4]) +
@@ -88,9 +49,9 @@ std::string CsvToUtf8(std::string_view AText, TCsvEncoding AEncoding)
             if (c == 0)
                 throw ECsvError(line, "the byte 0x" + std::string(1, "0123456789ABCDEF"[byte >> 4]) +
                                           std::string(1, "0123456789ABCDEF"[byte & 15]) + " is no character of cp1252");
-            Encode(result, c);
+            vcl::EncodeUtf8(result, c);
         } else {
-            Encode(result, byte);
+            vcl::EncodeUtf8(result, byte);
         }
         ++i;
     }

@@ -10,49 +10,13 @@ namespace vcl {
 
 namespace {
 
-// Length of the UTF-8 sequence starting at AText[i], or 1 for a byte that
-// does not start a valid sequence.
+// Length of the character at AText[i]: a well-formed sequence, or one
+// byte that is not UTF-8.
 std::size_t SequenceLength(std::string_view AText, std::size_t i)
 {
-    const auto lead = static_cast<unsigned char>(AText[i]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length <= 1 || i + length > AText.size())
-        return 1;
-    for (std::size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(AText[i + k]) & 0xC0) != 0x80)
-            return 1;
-    return length;
-}
-
-// Decodes one valid sequence; returns its code point.
-char32_t Decode(std::string_view AText, std::size_t i, std::size_t length)
-{
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(AText[i + k]); };
-    switch (length) {
-    case 2: return char32_t(b(0) & 0x1F) << 6 | (b(1) & 0x3F);
-    case 3: return char32_t(b(0) & 0x0F) << 12 | char32_t(b(1) & 0x3F) << 6 | (b(2) & 0x3F);
-    case 4: return char32_t(b(0) & 0x07) << 18 | char32_t(b(1) & 0x3F) << 12 | char32_t(b(2) & 0x3F) << 6 | (b(3) & 0x3F);
-    default: return b(0);
-    }
-}
-
-void Encode(std::string& AOut, char32_t c)
-{
-    if (c < 0x80) {
-        AOut += char(c);
-    } else if (c < 0x800) {
-        AOut += char(0xC0 | (c >> 6));
-        AOut += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        AOut += char(0xE0 | (c >> 12));
-        AOut += char(0x80 | ((c >> 6) & 0x3F));
-        AOut += char(0x80 | (c & 0x3F));
-    } else {
-        AOut += char(0xF0 | (c >> 18));
-        AOut += char(0x80 | ((c >> 12) & 0x3F));
-        AOut += char(0x80 | ((c >> 6) & 0x3F));
-        AOut += char(0x80 | (c & 0x3F));
-    }
+    char32_t code;
+    const std::size_t length = DecodeUtf8(AText, i, code);
+    return length ? length : 1;
 }
 
 // towlower under a UTF-8 locale gives the Unicode simple mapping; the
@@ -74,6 +38,55 @@ char32_t LowerChar(char32_t c)
 }
 
 }  // namespace
+
+std::size_t DecodeUtf8(std::string_view AText, std::size_t AIndex, char32_t& ACode)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(AText[AIndex + k]); };
+    const unsigned char lead = byte(0);
+    std::size_t length;
+    char32_t code;
+    if (lead < 0x80)
+        return ACode = lead, 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4, code = lead & 0x07;
+    else
+        return 0;
+    if (AIndex + length > AText.size())
+        return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(k) & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (byte(k) & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    ACode = code;
+    return length;
+}
+
+void EncodeUtf8(std::string& AOut, char32_t c)
+{
+    if (c < 0x80) {
+        AOut += char(c);
+    } else if (c < 0x800) {
+        AOut += char(0xC0 | (c >> 6));
+        AOut += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        AOut += char(0xE0 | (c >> 12));
+        AOut += char(0x80 | ((c >> 6) & 0x3F));
+        AOut += char(0x80 | (c & 0x3F));
+    } else {
+        AOut += char(0xF0 | (c >> 18));
+        AOut += char(0x80 | ((c >> 12) & 0x3F));
+        AOut += char(0x80 | ((c >> 6) & 0x3F));
+        AOut += char(0x80 | (c & 0x3F));
+    }
+}
 
 std::string CutToChars(std::string_view AText, std::size_t AMaxChars)
 {
@@ -105,12 +118,13 @@ std::string AnsiLowerCase(std::string_view AText)
     std::string result;
     result.reserve(AText.size());
     for (std::size_t i = 0; i < AText.size();) {
-        const std::size_t length = SequenceLength(AText, i);
-        if (length == 1 && static_cast<unsigned char>(AText[i]) >= 0x80) {
-            result += AText[i];  // not UTF-8: keep the byte
-        } else {
-            Encode(result, LowerChar(Decode(AText, i, length)));
+        char32_t code;
+        const std::size_t length = DecodeUtf8(AText, i, code);
+        if (length == 0) {
+            result += AText[i++];  // not UTF-8: keep the byte
+            continue;
         }
+        EncodeUtf8(result, LowerChar(code));
         i += length;
     }
     return result;

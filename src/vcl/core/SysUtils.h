@@ -75,6 +75,13 @@ std::string CutToChars(std::string_view AText, std::size_t AMaxChars);
 // A short string: AText cut to ShortStringMax characters.
 inline std::string ShortString(std::string_view AText) { return CutToChars(AText, ShortStringMax); }
 
+// Length of the well-formed UTF-8 sequence at AText[AIndex] (no overlong
+// forms, no surrogates, at most U+10FFFF), with ACode set to its code
+// point; 0 when the bytes there are ill-formed or cut off.
+std::size_t DecodeUtf8(std::string_view AText, std::size_t AIndex, char32_t& ACode);
+// Appends ACode to AOut as UTF-8.
+void EncodeUtf8(std::string& AOut, char32_t ACode);
+
 // Number of UTF-8 characters in AText (invalid bytes count one each).
 std::size_t CharCount(std::string_view AText);
 

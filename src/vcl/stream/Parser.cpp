@@ -1,6 +1,5 @@
 // The form description parser: text to a tree with positions.
 //
-//   Utf8       decoding and encoding of single characters
 //   TLexer     tokens, on demand, so that the first error in the text is
 //              the one reported
 //   TParser    recursive descent over objects, properties and values
@@ -12,58 +11,6 @@
 #include "vcl/stream/Parser_p.h"
 
 namespace vcl::stream {
-
-// ---------------------------------------------------------------------------
-// Utf8
-
-std::size_t DecodeUtf8(std::string_view AText, std::size_t i, char32_t& ACode)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(AText[i + k]); };
-    const unsigned char lead = byte(0);
-    std::size_t length;
-    char32_t code;
-    if (lead < 0x80)
-        return ACode = lead, 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2, code = lead & 0x1F;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3, code = lead & 0x0F;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4, code = lead & 0x07;
-    else
-        return 0;
-    if (i + length > AText.size())
-        return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (byte(k) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    ACode = code;
-    return length;
-}
-
-void EncodeUtf8(std::string& AOut, char32_t c)
-{
-    if (c < 0x80) {
-        AOut += char(c);
-    } else if (c < 0x800) {
-        AOut += char(0xC0 | (c >> 6));
-        AOut += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        AOut += char(0xE0 | (c >> 12));
-        AOut += char(0x80 | ((c >> 6) & 0x3F));
-        AOut += char(0x80 | (c & 0x3F));
-    } else {
-        AOut += char(0xF0 | (c >> 18));
-        AOut += char(0x80 | ((c >> 12) & 0x3F));
-        AOut += char(0x80 | ((c >> 6) & 0x3F));
-        AOut += char(0x80 | (c & 0x3F));
-    }
-}
 
 namespace {
 

@@ -59,10 +59,6 @@ struct TObjectNode {
     std::vector<TObjectNode> Children;      // in file order
 };
 
-// Length of the well-formed UTF-8 sequence at AText[i] (no overlong forms,
-// no surrogates, at most U+10FFFF) and its code point; 0 when ill-formed.
-std::size_t DecodeUtf8(std::string_view AText, std::size_t i, char32_t& ACode);
-void EncodeUtf8(std::string& AOut, char32_t ACode);
 
 // Parses one description (UTF-8, an optional byte order mark first).
 // Raises EReadError at the first syntax error, with AFileName, the line and

@@ -21,7 +21,7 @@ std::string QuoteString(std::string_view AText)
     bool quoted = false;
     for (std::size_t i = 0; i < AText.size();) {
         char32_t code = 0;
-        std::size_t length = stream::DecodeUtf8(AText, i, code);
+        std::size_t length = DecodeUtf8(AText, i, code);
         if (length == 0) {
             code = static_cast<unsigned char>(AText[i]);
             length = 1;
