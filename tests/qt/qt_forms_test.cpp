@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -227,6 +228,10 @@ TEST_F(FormTest, ClickedControlsWriteToTheModel)
     auto* c = Add<TRadioButton>(group2, "C", 8, 24, 120, 17);
     auto* check = Add<TCheckBox>(Form.get(), "CheckBox1", 8, 120, 120, 17);
     auto* button = Add<TButton>(Form.get(), "Button1", 8, 150, 75, 25);
+    auto* edit = Add<TEdit>(Form.get(), "Edit1", 200, 120, 121, 24);
+    edit->SetMaxLength(5);
+    auto* tabs = Add<TTabSet>(Form.get(), "TabSet1", 200, 150, 200, 24);
+    tabs->Tabs()->SetStrings(std::vector<std::string>{"One", "Two", "Three"});
     int clicks = 0;
     button->SetOnClick(TNotifyEvent([&](TObject*) { ++clicks; }));
     Show();
@@ -254,6 +259,65 @@ TEST_F(FormTest, ClickedControlsWriteToTheModel)
 
     QTest::mouseClick(Widget<QPushButton>("Button1"), Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+
+    auto* line = Widget<QLineEdit>("Edit1");
+    line->setFocus();
+    QTest::keyClicks(line, "Hej du");
+    EXPECT_EQ(edit->Text(), "Hej d") << "at most MaxLength characters";
+    EXPECT_EQ(line->text(), "Hej d");
+    edit->SetText("Ny");
+    EXPECT_EQ(line->text(), "Ny");
+
+    auto* bar = Widget<QTabBar>("TabSet1");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    EXPECT_EQ(tabs->TabIndex(), 2);
+    tabs->SetTabIndex(0);
+    EXPECT_EQ(bar->currentIndex(), 0);
+}
+
+TEST_F(FormTest, MenuItemStateShowsOnItsAction)
+{
+    auto* menu = new TMainMenu(Form.get());
+    menu->SetName("MainMenu1");
+    TMenuItem* file = Item(menu->Items(), "File1", "&File");
+    TMenuItem* open = Item(file, "Open1", "&Open");
+    Item(file, "N2", "-");
+    Form->SetMenu(menu);
+    Show();
+    QAction* action = Window()->findChild<QAction*>("Open1");
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(Window()->findChild<QAction*>("N2")->isSeparator());
+
+    struct TCase {
+        const char* What;
+        std::function<void()> Change;
+        std::function<bool()> Shown;
+    };
+    const TCase cases[] = {
+        {"disabled", [&] { open->SetEnabled(false); }, [&] { return !action->isEnabled(); }},
+        {"enabled", [&] { open->SetEnabled(true); }, [&] { return action->isEnabled(); }},
+        {"checked", [&] { open->SetChecked(true); }, [&] { return action->isCheckable() && action->isChecked(); }},
+        {"unchecked", [&] { open->SetChecked(false); }, [&] { return !action->isChecked(); }},
+        {"hidden", [&] { open->SetVisible(false); }, [&] { return !action->isVisible(); }},
+        {"shown", [&] { open->SetVisible(true); }, [&] { return action->isVisible(); }},
+        {"short cut", [&] { open->SetShortCut(scCtrl | 'O'); },
+         [&] { return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_O); }},
+    };
+    for (const TCase& c : cases) {
+        c.Change();
+        EXPECT_TRUE(c.Shown()) << c.What;
+    }
+
+    // Items added and removed while shown come and go in their place.
+    auto* save = new TMenuItem(Form.get());
+    save->SetName("Save1");
+    save->SetCaption("&Save");
+    file->Insert(1, save);
+    QMenu* drop = Window()->findChild<QAction*>("File1")->menu();
+    ASSERT_EQ(drop->actions().size(), 3);
+    EXPECT_EQ(drop->actions().value(1)->text(), "&Save");
+    delete save;
+    EXPECT_EQ(drop->actions().size(), 2);
 }
 
 TEST_F(FormTest, FocusStartsAndMovesInTheModelsTabOrder)
