@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/qt/QtGraphics_p.h"
@@ -407,6 +408,13 @@ void ShowFormWindow(TCustomForm& AForm)
     if (AForm.Modal() && peer->Window()->windowModality() != Qt::ApplicationModal) {
         peer->Window()->hide();
         peer->Window()->setWindowModality(Qt::ApplicationModal);
+        // A modal form stays above the window it was opened from.
+        QWidget* opener = QApplication::activeWindow();
+        if (opener && opener != peer->Window() && opener->windowHandle()) {
+            peer->Window()->winId();
+            if (QWindow* handle = peer->Window()->windowHandle())
+                handle->setTransientParent(opener->windowHandle());
+        }
     }
     ApplyTabOrder(AForm, peer->Window());
     switch (AForm.WindowState()) {
