@@ -158,12 +158,48 @@ void TControl::SetPopupMenu(TPopupMenu* AMenu)
         AMenu->FreeNotification(this);
 }
 
+namespace {
+
+// The levels of AControl's tree, itself included (1 for a control without
+// children); walked without recursion.
+int TreeLevels(const TControl& AControl)
+{
+    const auto* root = dynamic_cast<const TWinControl*>(&AControl);
+    if (!root || root->ControlCount() == 0)
+        return 1;
+    int levels = 1;
+    std::vector<std::pair<const TWinControl*, int>> stack{{root, 1}};
+    while (!stack.empty()) {
+        const auto [control, level] = stack.back();
+        stack.pop_back();
+        levels = std::max(levels, level);
+        for (int i = 0, n = control->ControlCount(); i < n; ++i) {
+            if (const auto* windowed = dynamic_cast<const TWinControl*>(control->Controls(i)))
+                stack.emplace_back(windowed, level + 1);
+            else
+                levels = std::max(levels, level + 1);
+        }
+    }
+    return levels;
+}
+
+}  // namespace
+
 void TControl::SetParent(TWinControl* AParent)
 {
     if (AParent == FParent)
         return;
     if (AParent && FIsWinControl && static_cast<TWinControl*>(this)->ContainsControl(AParent))
         throw EInvalidOperation("A control cannot be placed inside itself");
+    if (AParent) {
+        int levels = TreeLevels(*this);
+        for (const TControl* control = AParent; control && levels <= MaxControlNesting; control = control->Parent())
+            ++levels;
+        if (levels > MaxControlNesting)
+            throw EInvalidOperation("Controls nest at most " + std::to_string(MaxControlNesting) +
+                                    " levels deep; " + (Name().empty() ? ClassName() : Name()) +
+                                    " cannot be placed inside " + (AParent->Name().empty() ? AParent->ClassName() : AParent->Name()));
+    }
     if (FParent)
         FParent->RemoveControl(this);
     if (AParent)

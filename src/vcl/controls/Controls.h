@@ -27,6 +27,11 @@ class TWinControl;
 class TCustomForm;
 class TPopupMenu;
 
+// Controls nest at most this many levels, the form included, as form
+// descriptions do; every walk over a tree of controls then stays well
+// within the stack.
+inline constexpr int MaxControlNesting = 1000;
+
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 VCL_ENUM_INFO(AlignInfo, "TAlign",
               {alNone, "alNone"}, {alTop, "alTop"}, {alBottom, "alBottom"}, {alLeft, "alLeft"},
@@ -106,7 +111,8 @@ class TControl : public TComponent {
 
     TWinControl* Parent() const { return FParent; }
     // Moves the control into AParent's children (nullptr: out of any).
-    // Raises EInvalidOperation when AParent is the control or inside it.
+    // Raises EInvalidOperation when AParent is the control or inside it,
+    // or when the tree would nest more than MaxControlNesting levels.
     void SetParent(TWinControl* AParent);
 
     TNotifyEvent OnClick() const { return FOnClick; }
