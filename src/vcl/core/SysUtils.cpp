@@ -104,6 +104,40 @@ std::size_t CharCount(std::string_view AText)
     return chars;
 }
 
+bool IsValidUtf8(std::string_view AText)
+{
+    char32_t code;
+    for (std::size_t i = 0; i < AText.size();) {
+        if (static_cast<unsigned char>(AText[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = DecodeUtf8(AText, i, code);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string ValidUtf8(std::string_view AText)
+{
+    std::string result;
+    result.reserve(AText.size());
+    char32_t code;
+    for (std::size_t i = 0; i < AText.size();) {
+        const std::size_t length = DecodeUtf8(AText, i, code);
+        if (length == 0) {
+            EncodeUtf8(result, 0xFFFD);
+            ++i;
+        } else {
+            result.append(AText.substr(i, length));
+            i += length;
+        }
+    }
+    return result;
+}
+
 std::string UpperCase(std::string_view AText)
 {
     std::string result(AText);

@@ -85,6 +85,12 @@ void EncodeUtf8(std::string& AOut, char32_t ACode);
 // Number of UTF-8 characters in AText (invalid bytes count one each).
 std::size_t CharCount(std::string_view AText);
 
+// Whether AText is well-formed UTF-8 throughout.
+bool IsValidUtf8(std::string_view AText);
+// AText with each byte that starts no well-formed sequence replaced by
+// U+FFFD, the replacement character; unchanged when it is well-formed.
+std::string ValidUtf8(std::string_view AText);
+
 // Upper-cases the ASCII letters a-z only; everything else is kept.
 std::string UpperCase(std::string_view AText);
 // Lower-cases by the Unicode simple lower-case mapping (A-Z, accented

@@ -41,10 +41,15 @@ void ReadValue(sqlite3_stmt* AStmt, int ACol, TFieldData& AValue)
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(AStmt, ACol));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(AStmt, ACol));
-        if (auto* held = std::get_if<std::string>(&AValue))
+        std::string* held = std::get_if<std::string>(&AValue);
+        if (held)
             held->assign(text ? text : "", size);
         else
-            AValue.emplace<std::string>(text ? text : "", size);
+            held = &AValue.emplace<std::string>(text ? text : "", size);
+        // Texts are UTF-8 everywhere; a file from elsewhere may hold
+        // other bytes, which read as U+FFFD.
+        if (!IsValidUtf8(*held))
+            *held = ValidUtf8(*held);
         break;
     }
     }
