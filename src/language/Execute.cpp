@@ -4,6 +4,7 @@
 // one run; the picker only while the user chooses. Lookups run inside one
 // read transaction, taken after the picker has closed.
 #include <cstring>
+#include <optional>
 
 #include "language/Language_p.h"
 #include "language/Translation_p.h"
@@ -107,10 +108,15 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     const std::string sourceLanguage = FCurrentLanguage.empty() ? FNativeLanguage : FCurrentLanguage;
 
     bool accepted = true;
+    std::optional<TTable::TReadBatch> batch;
     try {
         OpenTable(*this, sourceLanguage);
         if (FShowDialog)
             accepted = detail::PickLanguage(AComponent, *state.LanguageColumns, sourceLanguage, FLanguage);
+        // The lookups' read transaction, taken once the picker is closed: a
+        // table that another process keeps locked fails the run here.
+        if (accepted)
+            batch.emplace(*state.TranslationTable);
     } catch (const Exception&) {
         MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
         return false;
@@ -124,10 +130,8 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         return false;
     }
     state.TargetColumn = static_cast<std::int16_t>(column);
-    {
-        TTable::TReadBatch batch(*state.TranslationTable);
-        detail::TranslateComponent(*this, AComponent);
-    }
+    detail::TranslateComponent(*this, AComponent);
+    batch.reset();
     FCurrentLanguage = FLanguage;
     return true;
 }

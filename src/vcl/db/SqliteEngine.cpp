@@ -943,8 +943,22 @@ bool TTableEngine::Delete(std::vector<TFieldData>& ARecord)
 
 void TTableEngine::BeginRead()
 {
-    if (FReadDepth == 0 && sqlite3_get_autocommit(FConnection.Db()))
+    if (FReadDepth == 0 && sqlite3_get_autocommit(FConnection.Db())) {
+        // The read lock is taken here, not at the first read: a file that
+        // another connection keeps locked past the busy timeout fails the
+        // batch once instead of each of its reads.
         FConnection.Exec("BEGIN");
+        TStatement probe = FConnection.Prepare("PRAGMA schema_version");
+        if (sqlite3_step(probe.Get()) != SQLITE_ROW) {
+            try {
+                FConnection.Fail("Cannot read table " + Quoted(FTable));
+            } catch (const EDatabaseError&) {
+                probe = TStatement();
+                sqlite3_exec(FConnection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+        }
+    }
     ++FReadDepth;
 }
 
