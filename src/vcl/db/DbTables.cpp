@@ -85,6 +85,13 @@ detail::TOpenParams OpenParams(const TTable& ATable, bool AWithIndex)
                              " is not supported; tables are SQLite files (ttDefault)");
     if (ATable.TableName().empty())
         throw EDatabaseError("No table name given" + (ATable.Name().empty() ? std::string() : " for " + ATable.Name()));
+    // A NUL would end a file name before the name given ends.
+    const std::pair<const char*, const std::string*> names[] = {
+        {"folder", &ATable.DatabaseName()}, {"table", &ATable.TableName()}, {"index", &ATable.IndexName()}};
+    for (const auto& [what, name] : names)
+        if (name->find('\0') != std::string::npos)
+            throw EDatabaseError(std::string("The ") + what + " name '" + name->substr(0, name->find('\0')) +
+                                 "...' holds a NUL character");
     detail::TOpenParams params;
     params.Path = ATable.TableFileName();
     const std::size_t slash = params.Path.find_last_of('/');
