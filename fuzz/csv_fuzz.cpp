@@ -1,0 +1,15 @@
+// Fuzzes CSV as langtool import decodes and parses it.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/Harness.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* AData, std::size_t ASize)
+{
+    const std::string problem = fuzz::CheckCsv({reinterpret_cast<const char*>(AData), ASize});
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}
