@@ -1,11 +1,12 @@
 # make demo | make test | make bench | make build
+# make check (sanitizers) | make fuzz | make faults
 # Wraps CMake; installs the Debian packages of debian-packages.txt when missing.
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PACKAGES := $(shell sed -e 's/\#.*//' debian-packages.txt)
 
-.PHONY: all build test demo bench deps clean
+.PHONY: all build test check fuzz faults demo bench deps clean
 
 all: build
 
@@ -33,6 +34,42 @@ build: deps $(BUILD_DIR)/CMakeCache.txt
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# leaks included, in its own build folder.
+ASAN_DIR ?= build-asan
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+check: deps
+	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer targets (fuzz/), built with clang and without Qt. Each runs
+# FUZZ_SECONDS on its corpus, which starts from the project's own forms and
+# tables; a crash leaves its input in $(FUZZ_DIR)/crashes/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := fuzz_form fuzz_csv fuzz_translate
+
+fuzz: deps
+	@test -f $(FUZZ_DIR)/CMakeCache.txt || cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DEASIER_QT=OFF -DEASIER_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@mkdir -p $(FUZZ_DIR)/crashes
+	@for target in $(FUZZ_TARGETS); do \
+	  echo "== $$target ($(FUZZ_SECONDS) s)"; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$target; \
+	  $(SANITIZER_ENV) $(FUZZ_DIR)/bin/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -dict=$(FUZZ_DIR)/seeds/$$target.dict -artifact_prefix=$(abspath $(FUZZ_DIR))/crashes/$$target- \
+	    $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/seeds/$$target || exit 1; \
+	done
+
+# Engine faults too slow for the test run: locks held past the busy
+# timeout (tests/faults/).
+faults: build
+	$(BUILD_DIR)/bin/slow_faults
 
 # With no display the demo runs on Qt's offscreen platform and saves a
 # screenshot of its translated main window instead.
