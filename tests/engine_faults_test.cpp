@@ -232,8 +232,8 @@ TEST_F(EngineFaults, AReadOnlyFolderTranslatesAndRefusesWritesClearly)
     ::chmod(FFolder.Path().c_str(), 0700);
 
     EXPECT_EQ(run, "run True Form sv 0");
-    EXPECT_EQ(post.rfind("post refused: ", 0), 0u) << post;
-    EXPECT_NE(post.find(folder + "ACCESSOR.db"), std::string::npos) << post;
+    EXPECT_EQ(post, "post refused: Cannot change the record of table 'ACCESSOR': its folder cannot be written to; "
+                    "nothing was written (" + folder + "ACCESSOR.db)");
     EXPECT_EQ(create.rfind("create 1 ", 0), 0u) << create;
     EXPECT_NE(create.find("Permission denied"), std::string::npos) << create;
     EXPECT_FALSE(std::filesystem::exists(folder + "NEW.db"));
@@ -296,7 +296,8 @@ TEST_F(DemoTable, DeletedWhileOpenTheTableRefusesEditsAndTheFormStillTranslates)
         table.Post();
         ADD_FAILURE() << "an edit of a deleted table was posted";
     } catch (const EDatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find(Accessor()), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "Cannot change the record of table 'ACCESSOR': the file was deleted or moved "
+                                         "while it was open; nothing was written (" + Accessor() + ")");
     }
     table.Cancel();
     EXPECT_EQ(table.RecordCount(), rows);

@@ -116,9 +116,7 @@ TEST_F(SlowFaults, APostWhileAnotherProcessWritesFailsClearlyAndKeepsTheEdit)
         table.Post();
         ADD_FAILURE() << "posted while another process held the table";
     } catch (const EDatabaseError& e) {
-        const std::string message = e.what();
-        EXPECT_NE(message.find("locked"), std::string::npos) << message;
-        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_EQ(std::string(e.what()), "Cannot write to table 'ACCESSOR': database is locked (" + path + ")");
     }
     // The edit is still there; once the other process is done it posts.
     EXPECT_EQ(table.FieldByName("NAME")->AsString(), "Mine");

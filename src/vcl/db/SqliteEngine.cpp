@@ -216,10 +216,14 @@ TConnection::~TConnection() { sqlite3_close_v2(FDb); }
 
 void TConnection::Fail(std::string_view AWhile) const
 {
-    const int code = sqlite3_errcode(FDb);
+    const int code = sqlite3_extended_errcode(FDb);
     std::string message = std::string(AWhile) + ": ";
     if ((code & 0xff) == SQLITE_NOTADB)
         message += "the file is not a database";
+    else if (code == SQLITE_READONLY_DBMOVED)
+        message += "the file was deleted or moved while it was open; nothing was written";
+    else if (code == SQLITE_READONLY_DIRECTORY)
+        message += "its folder cannot be written to; nothing was written";
     else
         message += sqlite3_errmsg(FDb);
     throw EDatabaseError(message + " (" + FPath + ")");
@@ -829,7 +833,8 @@ void TTableEngine::WriteTransaction(const std::function<void()>& AWork)
 {
     sqlite3* db = FConnection.Db();
     if (sqlite3_get_autocommit(db)) {
-        FConnection.Exec("BEGIN IMMEDIATE");
+        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            FConnection.Fail("Cannot write to table " + Quoted(FTable));
         try {
             AWork();
             FConnection.Exec("COMMIT");
