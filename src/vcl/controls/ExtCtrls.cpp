@@ -309,6 +309,16 @@ void TCustomRadioGroup::ButtonClicked(int AIndex)
     Click();
 }
 
+void TCustomRadioGroup::GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot)
+{
+    TCustomGroupBox::GetChildren(
+        [&](TComponent* AChild) {
+            if (std::find(FButtons.begin(), FButtons.end(), AChild) == FButtons.end())
+                AProc(AChild);
+        },
+        ARoot);
+}
+
 void TCustomRadioGroup::Loaded()
 {
     TCustomGroupBox::Loaded();

@@ -123,6 +123,9 @@ class TCustomRadioGroup : public TCustomGroupBox {
     TGroupButton* Buttons(int AIndex) const;  // raises EListError
 
     void Loaded() override;
+    // The children the base stores, less the group's own buttons (which
+    // it owns when it is the root of a description).
+    void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot) override;
 
 protected:
     // The user checked button AIndex: ItemIndex follows, then OnClick runs;

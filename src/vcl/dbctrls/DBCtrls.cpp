@@ -305,6 +305,16 @@ TDBNavigator::~TDBNavigator()
     FButtons.fill(nullptr);
 }
 
+void TDBNavigator::GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot)
+{
+    TCustomPanel::GetChildren(
+        [&](TComponent* AChild) {
+            if (std::find(FButtons.begin(), FButtons.end(), AChild) == FButtons.end())
+                AProc(AChild);
+        },
+        ARoot);
+}
+
 TDataSource* TDBNavigator::DataSource() const { return FDataLink->DataSource(); }
 
 void TDBNavigator::SetDataSource(TDataSource* ASource)

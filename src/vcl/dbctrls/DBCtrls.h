@@ -174,6 +174,10 @@ class TDBNavigator : public TCustomPanel {
     // ConfirmDelete); then OnClick runs. Raises what the data set raises.
     void BtnClick(TNavigateBtn AButton);
 
+    // The children the base stores, less the navigator's own buttons
+    // (which it owns when it is the root of a description).
+    void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot) override;
+
 protected:
     void BoundsChanged(bool ASizeChanged) override;
     void Notification(TComponent* AComponent, TOperation AOperation) override;
