@@ -176,3 +176,22 @@ TEST(Text, ExtractFilePathKeepsTheSeparator)
         EXPECT_EQ(ExtractFilePath(path), folder) << path;
     EXPECT_EQ(ExtractFilePath(ExecutablePath()).back(), '/');
 }
+
+TEST(Component, RefusedInsertionLeavesTheComponentWithItsOwner)
+{
+    TComponent first(nullptr), second(nullptr);
+    auto* a = new TComponent(&first);
+    a->SetName("Same");
+    auto* b = new TComponent(&second);
+    b->SetName("Same");
+    EXPECT_THROW(second.InsertComponent(a), EComponentError);
+    EXPECT_EQ(a->Owner(), &first);
+    EXPECT_EQ(first.FindComponent("Same"), a);
+
+    // No ownership cycles: an owner cannot be owned by what it owns.
+    auto* child = new TComponent(a);
+    EXPECT_THROW(child->InsertComponent(a), EComponentError);
+    EXPECT_THROW(a->InsertComponent(a), EComponentError);
+    EXPECT_EQ(a->Owner(), &first);
+    EXPECT_EQ(child->Owner(), a);
+}

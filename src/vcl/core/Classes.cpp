@@ -215,10 +215,17 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
 
 void TComponent::InsertComponent(TComponent* AComponent)
 {
-    if (AComponent->FOwner)
-        AComponent->FOwner->RemoveComponent(AComponent);
+    if (AComponent->FOwner == this)
+        return;
+    // Checked before the component leaves its old owner, so a refused
+    // insertion leaves it where it was.
     if (!AComponent->FName.empty() && FindComponent(AComponent->FName))
         throw EComponentError("A component named " + AComponent->FName + " already exists");
+    for (const TComponent* owner = this; owner; owner = owner->FOwner)
+        if (owner == AComponent)
+            throw EComponentError("A component cannot own itself or its owners");
+    if (AComponent->FOwner)
+        AComponent->FOwner->RemoveComponent(AComponent);
     FComponents.push_back(AComponent);
     IndexName(AComponent, true);
     AComponent->FOwner = this;
