@@ -1,39 +1,16 @@
 // `langtool print` through the built binary: usage, errors with their
 // positions, the normal form, unknown root classes, the program's own forms.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "support/Processes.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-const std::string kLangtool = EASIER_BINARY_DIR "/bin/langtool";
-
-struct TRun {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const std::filesystem::path& APath)
-{
-    std::ifstream in(APath, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-// Single-quotes AText for the shell.
-std::string ShellQuote(const std::string& AText)
-{
-    std::string result = "'";
-    for (char c : AText)
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return result + "'";
-}
+using testing_support::kLangtool;
+using TRun = testing_support::TProcessResult;
 
 class LangtoolPrint : public ::testing::Test {
 protected:
@@ -52,17 +29,7 @@ protected:
     // Runs langtool with AArgs in the temporary folder.
     TRun Run(const std::vector<std::string>& AArgs)
     {
-        std::string command = "cd " + ShellQuote(FFolder.Path().string()) + " && " + ShellQuote(kLangtool);
-        for (const std::string& arg : AArgs)
-            command += " " + ShellQuote(arg);
-        const std::filesystem::path out = FFolder.Path() / ".out", err = FFolder.Path() / ".err";
-        command += " >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
-        const int status = std::system(command.c_str());
-        TRun run;
-        run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.Out = Slurp(out);
-        run.Err = Slurp(err);
-        return run;
+        return testing_support::RunProgram(kLangtool, AArgs, FFolder.Path().string());
     }
 
     testing_support::TTempFolder FFolder;
