@@ -21,10 +21,6 @@ TLanguageDialog::TLanguageDialog(TComponent* AOwner) : TComponent(AOwner)
     FNativeLanguage = "ENG";
 }
 
-void TLanguageDialog::SetOptions(TControlTypeOptions AValue)
-{
-    if (AValue != FOptions)
-        FOptions = AValue;
-}
+void TLanguageDialog::SetOptions(TControlTypeOptions AValue) { ChangeValue(FOptions, AValue); }
 
 }  // namespace language

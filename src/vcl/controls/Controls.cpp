@@ -76,10 +76,8 @@ void TControl::SetHint(const std::string& AValue)
 
 void TControl::SetShowHint(bool AValue)
 {
-    if (AValue == FShowHint)
-        return;
-    FShowHint = AValue;
-    PeerChanged(TChange::Hint);
+    if (ChangeValue(FShowHint, AValue))
+        PeerChanged(TChange::Hint);
 }
 
 void TControl::SetVisible(bool AValue)
@@ -94,10 +92,8 @@ void TControl::SetVisible(bool AValue)
 
 void TControl::SetEnabled(bool AValue)
 {
-    if (AValue == FEnabled)
-        return;
-    FEnabled = AValue;
-    PeerChanged(TChange::Enabled);
+    if (ChangeValue(FEnabled, AValue))
+        PeerChanged(TChange::Enabled);
 }
 
 void TControl::SetAlign(TAlign AValue)
@@ -111,10 +107,8 @@ void TControl::SetAlign(TAlign AValue)
 
 void TControl::SetColor(TColor AValue)
 {
-    if (AValue == FColor)
-        return;
-    FColor = AValue;
-    PeerChanged(TChange::Color);
+    if (ChangeValue(FColor, AValue))
+        PeerChanged(TChange::Color);
 }
 
 void TControl::SetParentFont(bool AValue)

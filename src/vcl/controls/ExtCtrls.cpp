@@ -40,52 +40,40 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) { SetBou
 
 void TCustomPanel::SetAlignment(TAlignment AValue)
 {
-    if (AValue == FAlignment)
-        return;
-    FAlignment = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAlignment, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomPanel::SetBevelInner(TPanelBevel AValue)
 {
-    if (AValue == FBevelInner)
-        return;
-    FBevelInner = AValue;
-    FrameChanged();
+    if (ChangeValue(FBevelInner, AValue))
+        FrameChanged();
 }
 
 void TCustomPanel::SetBevelOuter(TPanelBevel AValue)
 {
-    if (AValue == FBevelOuter)
-        return;
-    FBevelOuter = AValue;
-    FrameChanged();
+    if (ChangeValue(FBevelOuter, AValue))
+        FrameChanged();
 }
 
 void TCustomPanel::SetBevelWidth(int AValue)
 {
     AValue = std::max(AValue, 1);
-    if (AValue == FBevelWidth)
-        return;
-    FBevelWidth = AValue;
-    FrameChanged();
+    if (ChangeValue(FBevelWidth, AValue))
+        FrameChanged();
 }
 
 void TCustomPanel::SetBorderWidth(int AValue)
 {
     AValue = std::max(AValue, 0);
-    if (AValue == FBorderWidth)
-        return;
-    FBorderWidth = AValue;
-    FrameChanged();
+    if (ChangeValue(FBorderWidth, AValue))
+        FrameChanged();
 }
 
 void TCustomPanel::SetBorderStyle(TBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
-        return;
-    FBorderStyle = AValue;
-    FrameChanged();
+    if (ChangeValue(FBorderStyle, AValue))
+        FrameChanged();
 }
 
 void TCustomPanel::FrameChanged()
@@ -121,18 +109,14 @@ TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 5
 
 void TBevel::SetShape(TBevelShape AValue)
 {
-    if (AValue == FShape)
-        return;
-    FShape = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FShape, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TBevel::SetStyle(TBevelStyle AValue)
 {
-    if (AValue == FStyle)
-        return;
-    FStyle = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FStyle, AValue))
+        PeerChanged(TChange::State);
 }
 
 VCL_BEGIN_CLASS(TImage)
@@ -502,18 +486,14 @@ void THeader::SetSectionWidths(const std::vector<std::int64_t>& AWidths)
 
 void THeader::SetAllowResize(bool AValue)
 {
-    if (AValue == FAllowResize)
-        return;
-    FAllowResize = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAllowResize, AValue))
+        PeerChanged(TChange::State);
 }
 
 void THeader::SetBorderStyle(TBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
-        return;
-    FBorderStyle = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FBorderStyle, AValue))
+        PeerChanged(TChange::State);
 }
 
 void RegisterExtCtrls()

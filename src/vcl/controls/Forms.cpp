@@ -20,10 +20,8 @@ VCL_REGISTER(TScrollingWinControl);
 
 void TScrollingWinControl::SetAutoScroll(bool AValue)
 {
-    if (AValue == FAutoScroll)
-        return;
-    FAutoScroll = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAutoScroll, AValue))
+        PeerChanged(TChange::State);
 }
 
 TPoint TScrollingWinControl::ScrollRange() const
@@ -168,34 +166,26 @@ void TCustomForm::SetHeight(int AValue)
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
-        return;
-    FBorderStyle = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FBorderStyle, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons AValue)
 {
-    if (AValue == FBorderIcons)
-        return;
-    FBorderIcons = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FBorderIcons, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomForm::SetPosition(TPosition AValue)
 {
-    if (AValue == FPosition)
-        return;
-    FPosition = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FPosition, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomForm::SetWindowState(TWindowState AValue)
 {
-    if (AValue == FWindowState)
-        return;
-    FWindowState = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FWindowState, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomForm::SetMenu(TMainMenu* AMenu)

@@ -65,34 +65,26 @@ void TMenuItem::SetChecked(bool AValue)
 
 void TMenuItem::SetEnabled(bool AValue)
 {
-    if (AValue == FEnabled)
-        return;
-    FEnabled = AValue;
-    PeerChanged(TChange::Enabled);
+    if (ChangeValue(FEnabled, AValue))
+        PeerChanged(TChange::Enabled);
 }
 
 void TMenuItem::SetVisible(bool AValue)
 {
-    if (AValue == FVisible)
-        return;
-    FVisible = AValue;
-    PeerChanged(TChange::Visible);
+    if (ChangeValue(FVisible, AValue))
+        PeerChanged(TChange::Visible);
 }
 
 void TMenuItem::SetRadioItem(bool AValue)
 {
-    if (AValue == FRadioItem)
-        return;
-    FRadioItem = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FRadioItem, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TMenuItem::SetShortCut(TShortCut AValue)
 {
-    if (AValue == FShortCut)
-        return;
-    FShortCut = AValue;
-    PeerChanged(TChange::Menu);
+    if (ChangeValue(FShortCut, AValue))
+        PeerChanged(TChange::Menu);
 }
 
 TMenuItem* TMenuItem::Items(int AIndex) const

@@ -38,42 +38,32 @@ TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBo
 
 void TCustomLabel::SetAlignment(TAlignment AValue)
 {
-    if (AValue == FAlignment)
-        return;
-    FAlignment = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAlignment, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomLabel::SetAutoSize(bool AValue)
 {
-    if (AValue == FAutoSize)
-        return;
-    FAutoSize = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAutoSize, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomLabel::SetWordWrap(bool AValue)
 {
-    if (AValue == FWordWrap)
-        return;
-    FWordWrap = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FWordWrap, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomLabel::SetTransparent(bool AValue)
 {
-    if (AValue == FTransparent)
-        return;
-    FTransparent = AValue;
-    PeerChanged(TChange::Color);
+    if (ChangeValue(FTransparent, AValue))
+        PeerChanged(TChange::Color);
 }
 
 void TCustomLabel::SetShowAccelChar(bool AValue)
 {
-    if (AValue == FShowAccelChar)
-        return;
-    FShowAccelChar = AValue;
-    PeerChanged(TChange::Caption);
+    if (ChangeValue(FShowAccelChar, AValue))
+        PeerChanged(TChange::Caption);
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* AControl)
@@ -117,18 +107,14 @@ TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 
 
 void TButton::SetDefault(bool AValue)
 {
-    if (AValue == FDefault)
-        return;
-    FDefault = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FDefault, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TButton::SetCancel(bool AValue)
 {
-    if (AValue == FCancel)
-        return;
-    FCancel = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FCancel, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TButton::Click()
@@ -168,18 +154,14 @@ TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) { 
 
 void TCustomCheckBox::SetAlignment(TLeftRight AValue)
 {
-    if (AValue == FAlignment)
-        return;
-    FAlignment = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAlignment, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomCheckBox::SetAllowGrayed(bool AValue)
 {
-    if (AValue == FAllowGrayed)
-        return;
-    FAllowGrayed = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAllowGrayed, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomCheckBox::SetState(TCheckBoxState AValue)
@@ -231,10 +213,8 @@ TRadioButton::TRadioButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBou
 
 void TRadioButton::SetAlignment(TLeftRight AValue)
 {
-    if (AValue == FAlignment)
-        return;
-    FAlignment = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FAlignment, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TRadioButton::SetChecked(bool AValue)
@@ -336,18 +316,14 @@ void TCustomEdit::SetMaxLength(int AValue)
 
 void TCustomEdit::SetReadOnly(bool AValue)
 {
-    if (AValue == FReadOnly)
-        return;
-    FReadOnly = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FReadOnly, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomEdit::SetBorderStyle(TBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
-        return;
-    FBorderStyle = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FBorderStyle, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomEdit::CaptionChanged()

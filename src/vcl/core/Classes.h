@@ -133,6 +133,18 @@ private:
     std::uint8_t FState = 0;
 };
 
+// Stores AValue in AField when it differs; true when it did. Setters use
+// it to tell a peer only of real changes:
+//     if (ChangeValue(FCaption, AValue)) PeerChanged(TChange::Caption);
+template <class T>
+bool ChangeValue(T& AField, const T& AValue)
+{
+    if (AField == AValue)
+        return false;
+    AField = AValue;
+    return true;
+}
+
 // Frees AObject if it is not null and sets the pointer to null.
 template <class T>
 void FreeAndNil(T*& AObject)

@@ -20,34 +20,26 @@ TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
 
 void TCustomGrid::SetBorderStyle(TBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
-        return;
-    FBorderStyle = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FBorderStyle, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TCustomGrid::SetDefaultColWidth(int AValue)
 {
-    if (AValue == FDefaultColWidth)
-        return;
-    FDefaultColWidth = AValue;
-    PeerChanged(TChange::Layout);
+    if (ChangeValue(FDefaultColWidth, AValue))
+        PeerChanged(TChange::Layout);
 }
 
 void TCustomGrid::SetDefaultRowHeight(int AValue)
 {
-    if (AValue == FDefaultRowHeight)
-        return;
-    FDefaultRowHeight = AValue;
-    PeerChanged(TChange::Layout);
+    if (ChangeValue(FDefaultRowHeight, AValue))
+        PeerChanged(TChange::Layout);
 }
 
 void TCustomGrid::SetFixedColor(TColor AValue)
 {
-    if (AValue == FFixedColor)
-        return;
-    FFixedColor = AValue;
-    PeerChanged(TChange::Color);
+    if (ChangeValue(FFixedColor, AValue))
+        PeerChanged(TChange::Color);
 }
 
 // ---------------------------------------------------------------------------
@@ -99,18 +91,14 @@ void TCustomDBGrid::SetDataSource(TDataSource* ASource)
 
 void TCustomDBGrid::SetOptions(TDBGridOptions AValue)
 {
-    if (AValue == FOptions)
-        return;
-    FOptions = AValue;
-    PeerChanged(TChange::Layout);
+    if (ChangeValue(FOptions, AValue))
+        PeerChanged(TChange::Layout);
 }
 
 void TCustomDBGrid::SetReadOnly(bool AValue)
 {
-    if (AValue == FReadOnly)
-        return;
-    FReadOnly = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FReadOnly, AValue))
+        PeerChanged(TChange::State);
 }
 
 int TCustomDBGrid::ColumnCount() const
