@@ -5,12 +5,16 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "chanlang/forms/Chanlang.h"
 #include "language/FormLanguage.h"
+#include "language/TextSlots.h"
 #include "language/Translation_p.h"
 #include "vcl/Framework.h"
+#include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 #include "support/TempFolder.h"
 #include "vcl/widgetset/Headless.h"
@@ -190,13 +194,76 @@ TEST_F(DemoFormTest, PopupLanguageTranslatesTheRecordedControl)
     EXPECT_EQ(FForm->Caption(), "Enklare");  // outside the panel
     EXPECT_EQ(FForm->LanguageDialog1->CurrentLanguage(), "FIN");
 
-    // Panel2 is Finnish now, but the pop-up item is still Swedish: a run from
-    // FIN finds no row for it and leaves it.
+    // Panel2 is Finnish now, the rest still Swedish. A run of the whole form
+    // from FIN finds the Swedish texts among the other languages' and turns
+    // them Finnish too: no language is left mixed in.
     ASSERT_TRUE(FForm->TabbedNotebook1->ContextPopup(10, 10));
     EXPECT_EQ(chanlang::SelectedComponent, FForm);
     FForm->Language1->Click();
-    EXPECT_EQ(FForm->Language1->Caption(), "Spr\xC3\xA5k");
+    EXPECT_EQ(FForm->Language1->Caption(), "Kieli");
+    EXPECT_EQ(FForm->Caption(), "Helpompi");
     EXPECT_EQ(FForm->Label1->Caption(), "T\xC3\xA4m\xC3\xA4");
+}
+
+// The demo table's cells, by column: ENG, SWE, FIN, DEU, FRA.
+std::vector<std::set<std::string>> DemoTableColumns()
+{
+    TTable table(nullptr);
+    table.SetDatabaseName(EASIER_BINARY_DIR "/bin/");
+    table.SetTableName("STRINGS");
+    table.SetReadOnly(true);
+    table.SetActive(true);
+    std::vector<std::set<std::string>> columns(std::size_t(table.FieldCount()));
+    for (table.First(); !table.Eof(); table.Next())
+        for (int i = 0; i < table.FieldCount(); ++i)
+            columns[std::size_t(i)].insert(table.Fields(i)->AsString());
+    return columns;
+}
+
+// Every non-empty text that a run over ARoot would look up, each either a
+// text of column ALanguage or one the table does not know.
+void ExpectAllIn(TComponent* ARoot, const std::string& ALanguage)
+{
+    const auto columns = DemoTableColumns();
+    const std::vector<std::string> names = {"ENG", "SWE", "FIN", "DEU", "FRA"};
+    const std::size_t target = std::size_t(std::find(names.begin(), names.end(), ALanguage) - names.begin());
+    for (const TTextSlot& slot : CollectTextSlots(ARoot, AllControlTypeOptions)) {
+        const std::string text = slot.Get();
+        if (text.empty() || columns[target].count(text))
+            continue;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            EXPECT_EQ(columns[i].count(text), 0u) << slot.Path << " = '" << text << "' is " << names[i];
+    }
+}
+
+TEST_F(DemoFormTest, TheTourEndsInOneLanguage)
+{
+    FForm->Show();
+    std::string pick;
+    FHeadless->ModalResponder = [&](TCustomForm& AForm) {
+        TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
+        for (int i = 0; i < box.ControlCount(); ++i)
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button->Caption() == pick)
+                button->SetChecked(true);
+        return mrOk;
+    };
+    const auto popup = [&](TControl* AControl, const std::string& ALanguage) {
+        pick = ALanguage;
+        ASSERT_TRUE(AControl->ContextPopup(10, 10));
+        FForm->Language1->Click();
+        EXPECT_EQ(FForm->LanguageDialog1->CurrentLanguage(), ALanguage);
+    };
+    popup(FForm->Header1, "FIN");
+    ExpectAllIn(FForm->Panel2, "FIN");
+    popup(FForm->TabbedNotebook1, "DEU");
+    ExpectAllIn(FForm, "DEU");
+    EXPECT_EQ(FForm->Caption(), "Einfacher");
+    EXPECT_EQ(FForm->Label1->Caption(), "Dies");
+    EXPECT_EQ(FForm->Table1TYPE->DisplayLabel(), "Typ");
+    popup(FForm->DBGrid1, "FRA");
+    ExpectAllIn(FForm->DBGrid1, "FRA");
+    EXPECT_EQ(FForm->Table1NAME->DisplayLabel(), "Nom");
+    EXPECT_TRUE(FHeadless->Messages().empty());
 }
 
 TEST_F(DemoFormTest, LanguageCommandWithoutRecordedControlDoesNothing)

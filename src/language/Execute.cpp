@@ -2,11 +2,16 @@
 //
 // The table and the column list live from the opening to the tear-down of
 // one run; the picker only while the user chooses. Lookups run inside one
-// read transaction, taken after the picker has closed.
+// read transaction, taken after the picker has closed. A text that the
+// current language lacks is looked for in the other languages' columns,
+// each through a table of its own opened on its index at the first need.
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "language/Language_p.h"
+#include "language/TextSlots.h"
 #include "language/Translation_p.h"
 #include "vcl/controls/Dialogs.h"
 #include "vcl/db/DbTables.h"
@@ -35,6 +40,103 @@ bool LookUp(std::string& ATranslation)
     return state.KeyFound;
 }
 
+namespace {
+
+// One other language's column, searched through its own index.
+struct TFallbackColumn {
+    int Column = 0;
+    std::unique_ptr<TTable> Table;
+    std::optional<TTable::TReadBatch> Batch;  // ends before the table closes
+};
+
+// What the fallback search of the run in progress needs: where the table
+// is, and the columns, once opened.
+struct TFallbacks {
+    std::string Database;
+    std::string Table;
+    std::string SourceLanguage;
+    bool Opened = false;
+    std::vector<std::unique_ptr<TFallbackColumn>> Columns;
+
+    void Clear() { *this = {}; }
+};
+
+TFallbacks& Fallbacks()
+{
+    static TFallbacks fallbacks;
+    return fallbacks;
+}
+
+// Opens every column but the source language's that has an index named
+// <Table>_<code>, in table order, each in a read transaction. A column
+// whose index does not open (none, or any engine error) is left out.
+void OpenFallbacks()
+{
+    TFallbacks& fallbacks = Fallbacks();
+    fallbacks.Opened = true;
+    const TStrings& columns = *RunState().LanguageColumns;
+    for (int i = 0, n = columns.Count(); i < n; ++i) {
+        const std::string code = columns.Get(i);
+        if (code == fallbacks.SourceLanguage)
+            continue;
+        auto column = std::make_unique<TFallbackColumn>();
+        column->Column = i;
+        column->Table = std::make_unique<TTable>(nullptr);
+        TTable& table = *column->Table;
+        try {
+            table.SetDatabaseName(fallbacks.Database);
+            table.SetTableName(fallbacks.Table);
+            table.SetIndexName(fallbacks.Table + "_" + code);
+            table.SetReadOnly(true);
+            table.SetActive(true);
+            column->Batch.emplace(table);
+        } catch (const Exception&) {
+            continue;  // no such index: the column is not searched
+        }
+        fallbacks.Columns.push_back(std::move(column));
+    }
+}
+
+}  // namespace
+
+bool LookUpText(const std::string& AKey, std::string& ATranslation)
+{
+    TRunState& state = RunState();
+    state.LookupKey = AKey;
+    if (LookUp(ATranslation))
+        return true;
+    // An empty text is no text of another language: a blank cell of any
+    // untranslated row would match it.
+    if (AKey.empty())
+        return false;
+    TFallbacks& fallbacks = Fallbacks();
+    if (!fallbacks.Opened)
+        OpenFallbacks();
+    for (const auto& column : fallbacks.Columns) {
+        TTable& table = *column->Table;
+        table.SetKey();
+        table.IndexFields(0)->SetAsString(AKey);
+        if (table.GotoKey()) {
+            ATranslation = table.Fields(state.TargetColumn)->AsString();
+            state.KeyFound = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
+{
+    for (const TTextSlot& slot : CollectTextSlots(ARoot, ADialog.Options())) {
+        const std::string key = SlotKey(slot, slot.Get());
+        if (!IsLookedUp(slot, key))
+            continue;
+        std::string translation;
+        if (LookUpText(key, translation))
+            slot.Set(translation);
+    }
+}
+
 }  // namespace detail
 
 namespace {
@@ -57,6 +159,7 @@ public:
     ~TRunGuard()
     {
         detail::TRunState& state = detail::RunState();
+        detail::Fallbacks().Clear();
         FreeAndNil(state.LanguageColumns);
         FreeAndNil(state.TranslationTable);
         state.Running = false;
@@ -130,6 +233,10 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         return false;
     }
     state.TargetColumn = static_cast<std::int16_t>(column);
+    detail::TFallbacks& fallbacks = detail::Fallbacks();
+    fallbacks.Database = Database();
+    fallbacks.Table = Table();
+    fallbacks.SourceLanguage = sourceLanguage;
     detail::TranslateComponent(*this, AComponent);
     batch.reset();
     FCurrentLanguage = FLanguage;

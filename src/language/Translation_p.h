@@ -1,6 +1,6 @@
 // Translation_p.h: not interface. The run state shared by every
-// TLanguageDialog, the one lookup, and the relabelling walk; used by the run
-// (Execute.cpp), by langtool and by the tests.
+// TLanguageDialog and the lookups of a run; used by the run (Execute.cpp),
+// by langtool and by the tests. The relabelling walk is TextSlots.h.
 #pragma once
 
 #include <cstdint>
@@ -34,9 +34,16 @@ TRunState& RunState();
 // other than a failed search propagate.
 bool LookUp(std::string& ATranslation);
 
-// Relabels ARoot by the rules of the dialog's Options: a form's menus and
-// then its controls, a windowed control and everything inside it, or a
-// label. Needs an open table and TargetColumn.
+// Looks AKey up as the run does: LookUp among the texts of the current
+// language; a non-empty key not found there is looked for among the texts
+// of each other column that has an index <Table>_<code>, in table order,
+// and takes the target text of the row where it is found. Sets LookupKey
+// and KeyFound. A column whose index cannot be opened is passed over.
+bool LookUpText(const std::string& AKey, std::string& ATranslation);
+
+// Relabels ARoot by the rules of the dialog's Options (CollectTextSlots),
+// slot by slot: each text is read, looked up (LookUpText) and, when found,
+// written before the next is read. Needs an open table and TargetColumn.
 void TranslateComponent(const TLanguageDialog& ADialog, vcl::TComponent* ARoot);
 
 }  // namespace language::detail

@@ -1,0 +1,370 @@
+// The relabelling walk as a producer of text slots: which texts of which
+// controls a run translates, and in which order.
+//
+//   TCollector         the slots of one walk; identity of what each reads
+//   the rule table     one row per control class, tested in order
+//   WalkControls       the depth-first walk over a windowed control
+//   WalkMenus          the menus a form owns
+//   CollectTextSlots   the entry: menus, controls, or a lone label
+//   DescriptionPath    where a component sits in its description
+#include "language/TextSlots.h"
+
+#include <iterator>
+#include <map>
+#include <utility>
+
+#include "vcl/controls/Buttons.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Forms.h"
+#include "vcl/controls/Menus.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/controls/TabNotebk.h"
+#include "vcl/controls/Tabs.h"
+#include "vcl/db/Db.h"
+#include "vcl/dbctrls/DBCtrls.h"
+#include "vcl/dbctrls/DBGrids.h"
+
+namespace language {
+
+using namespace vcl;
+
+std::string SlotKey(const TTextSlot& ASlot, std::string_view AText)
+{
+    std::string key = ShortString(AText);
+    if (!ASlot.GridTitle || key.empty())
+        return key;
+    const std::string first = CutToChars(key, 1);
+    return first + AnsiLowerCase(std::string_view(key).substr(first.size()));
+}
+
+bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey) { return ASlot.LookUpEmpty || !AKey.empty(); }
+
+namespace {
+
+std::string Indexed(std::string_view AName, int AIndex)
+{
+    return std::string(AName) + '[' + std::to_string(AIndex) + ']';
+}
+
+// The name of AComponent within what its description nests it in.
+std::string PathSegment(const TComponent& AComponent)
+{
+    if (!AComponent.Name().empty())
+        return AComponent.Name();
+    if (const auto* control = dynamic_cast<const TControl*>(&AComponent); control && control->Parent()) {
+        const TWinControl& parent = *control->Parent();
+        for (int i = 0, n = parent.ControlCount(); i < n; ++i)
+            if (parent.Controls(i) == control)
+                return Indexed("Controls", i);
+    }
+    if (const auto* item = dynamic_cast<const TMenuItem*>(&AComponent); item && item->Parent())
+        return Indexed("Items", item->MenuIndex());
+    return AComponent.ClassName();
+}
+
+// The slots of one walk. Each slot's storage (component and property) is
+// remembered, so that a slot reading what an earlier one writes says so.
+class TCollector {
+public:
+    explicit TCollector(TControlTypeOptions AOptions) : FOptions(AOptions) {}
+
+    bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
+
+    std::vector<TTextSlot> Take() { return std::move(FSlots); }
+
+    template <class Get, class Set>
+    void Add(TComponent& AComponent, std::string AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
+             bool AGridTitle = false, int AReadsResultOf = -1)
+    {
+        TTextSlot slot;
+        slot.Component = &AComponent;
+        slot.Path = DescriptionPath(AComponent) + '.' + AProperty;
+        slot.Property = std::move(AProperty);
+        slot.LookUpEmpty = ALookUpEmpty;
+        slot.GridTitle = AGridTitle;
+        slot.Get = std::move(AGet);
+        slot.Set = std::move(ASet);
+        const auto [written, isNew] = FWritten.try_emplace({&AComponent, slot.Property}, int(FSlots.size()));
+        slot.ReadsResultOf = isNew ? AReadsResultOf : written->second;
+        if (!isNew)
+            written->second = int(FSlots.size());
+        FSlots.push_back(std::move(slot));
+    }
+
+    template <class T>
+    void Caption(T& AObject, int AReadsResultOf = -1)
+    {
+        Add(
+            AObject, "Caption", [&AObject] { return AObject.Caption(); },
+            [&AObject](const std::string& s) { AObject.SetCaption(s); }, false, false, AReadsResultOf);
+    }
+
+    template <class T>
+    void Hint(T& AObject)
+    {
+        Add(
+            AObject, "Hint", [&AObject] { return AObject.Hint(); },
+            [&AObject](const std::string& s) { AObject.SetHint(s); });
+    }
+
+    template <class T>
+    void CaptionAndHint(T& AObject)
+    {
+        Caption(AObject);
+        Hint(AObject);
+    }
+
+    // Each entry in place through the list's indexed write; the number and
+    // order of the entries never change. The count is taken once.
+    void List(TComponent& AOwner, std::string_view AName, TStrings& AList)
+    {
+        for (int i = 0, n = AList.Count(); i < n; ++i)
+            Add(
+                AOwner, Indexed(AName, i), [&AList, i] { return AList.Get(i); },
+                [&AList, i](const std::string& s) { AList.Put(i, s); });
+    }
+
+    void Label(TLabel& ALabel)
+    {
+        Add(
+            ALabel, "Caption", [&ALabel] { return ALabel.Caption(); },
+            [&ALabel](const std::string& s) { ALabel.SetCaption(s); }, /*ALookUpEmpty=*/true);
+    }
+
+    // A radio group's items, remembered so that its buttons, visited next
+    // as its children, say that their captions are the items' outcome.
+    void GroupItems(TCustomRadioGroup& AGroup)
+    {
+        const int first = int(FSlots.size());
+        List(AGroup, "Items", *AGroup.Items());
+        FGroupItems[&AGroup] = first;
+    }
+
+    // The navigator gives its hints to its buttons by position: an entry is
+    // written by handing the navigator a copy of its list with that entry
+    // replaced, and an empty entry is never looked up, so its button keeps
+    // its default hint.
+    void NavigatorHints(TDBNavigator& ANavigator)
+    {
+        for (int i = 0, n = ANavigator.Hints()->Count(); i < n; ++i)
+            Add(
+                ANavigator, Indexed("Hints", i), [&ANavigator, i] { return ANavigator.Hints()->Get(i); },
+                [&ANavigator, i](const std::string& s) {
+                    TStringList hints;
+                    hints.Assign(*ANavigator.Hints());
+                    hints.Put(i, s);
+                    ANavigator.SetHints(&hints);
+                });
+    }
+
+    // Each field the grid shows, in column order: its display label under
+    // the grid's title key.
+    void GridTitles(TDBGrid& AGrid)
+    {
+        for (int i = 0, n = AGrid.ColumnCount(); i < n; ++i) {
+            TField* field = AGrid.ColumnField(i);
+            Add(
+                *field, "DisplayLabel", [field] { return field->DisplayLabel(); },
+                [field](const std::string& s) { field->SetDisplayLabel(s); }, false, /*AGridTitle=*/true);
+        }
+    }
+
+    // The caption of a radio group's button i is that group's Items[i]
+    // outcome when this walk has a slot for it.
+    int GroupItemSlot(TControl& AControl) const
+    {
+        auto* button = dynamic_cast<TGroupButton*>(&AControl);
+        if (!button)
+            return -1;
+        auto* group = dynamic_cast<TCustomRadioGroup*>(button->Parent());
+        if (!group)
+            return -1;
+        const auto found = FGroupItems.find(group);
+        if (found == FGroupItems.end())
+            return -1;
+        for (int i = 0, n = group->ButtonCount(); i < n; ++i)
+            if (group->Buttons(i) == button)
+                return i < group->Items()->Count() ? found->second + i : -1;
+        return -1;
+    }
+
+    void Control(TControl& AControl);
+    void Controls(TWinControl& AControl);
+    void Menus(TCustomForm& AForm);
+
+private:
+    TControlTypeOptions FOptions;
+    std::vector<TTextSlot> FSlots;
+    std::map<std::pair<const TComponent*, std::string>, int> FWritten;  // storage -> its last slot
+    std::map<const TCustomRadioGroup*, int> FGroupItems;                 // group -> its Items[0] slot
+};
+
+// One rule per control class, tested in this order. No listed class
+// derives from another, so at most one rule applies to a control.
+struct TRule {
+    bool (*Matches)(TControl&);
+    bool Optional;  // false: applies whatever Options holds
+    TControlTypeOption Option;
+    void (*Apply)(TCollector&, TControl&);
+};
+
+template <class T>
+bool Is(TControl& AControl)
+{
+    return dynamic_cast<T*>(&AControl) != nullptr;
+}
+
+template <class T>
+void CaptionAndHint(TCollector& ACollector, TControl& AControl)
+{
+    ACollector.CaptionAndHint(static_cast<T&>(AControl));
+}
+
+void RadioButtonRule(TCollector& ACollector, TControl& AControl)
+{
+    auto& button = static_cast<TRadioButton&>(AControl);
+    ACollector.Caption(button, ACollector.GroupItemSlot(button));
+    ACollector.Hint(button);
+}
+
+template <class T>
+void CaptionHintAndItems(TCollector& ACollector, TControl& AControl)
+{
+    auto& group = static_cast<T&>(AControl);
+    ACollector.CaptionAndHint(group);
+    ACollector.GroupItems(group);
+}
+
+void NavigatorRule(TCollector& ACollector, TControl& AControl)
+{
+    auto& navigator = static_cast<TDBNavigator&>(AControl);
+    ACollector.Hint(navigator);
+    ACollector.NavigatorHints(navigator);
+}
+
+void HeaderRule(TCollector& ACollector, TControl& AControl)
+{
+    auto& header = static_cast<THeader&>(AControl);
+    ACollector.Hint(header);
+    ACollector.List(header, "Sections", *header.Sections());
+}
+
+void TabSetRule(TCollector& ACollector, TControl& AControl)
+{
+    auto& tabSet = static_cast<TTabSet&>(AControl);
+    ACollector.Hint(tabSet);
+    ACollector.List(tabSet, "Tabs", *tabSet.Tabs());
+}
+
+void GridRule(TCollector& ACollector, TControl& AControl) { ACollector.GridTitles(static_cast<TDBGrid&>(AControl)); }
+
+void NotebookRule(TCollector& ACollector, TControl& AControl)
+{
+    auto& notebook = static_cast<TTabbedNotebook&>(AControl);
+    ACollector.Hint(notebook);
+    ACollector.List(notebook, "Pages", *notebook.Pages());
+}
+
+const TRule kRules[] = {
+    {Is<TForm>, false, acceptTLabel, CaptionAndHint<TForm>},
+    {Is<TPanel>, true, acceptTPanel, CaptionAndHint<TPanel>},
+    {Is<TButton>, true, acceptTButton, CaptionAndHint<TButton>},
+    {Is<TRadioButton>, true, acceptTRadioButton, RadioButtonRule},
+    {Is<TCheckBox>, true, acceptTCheckBox, CaptionAndHint<TCheckBox>},
+    {Is<TDBCheckBox>, true, acceptTDBCheckBox, CaptionAndHint<TDBCheckBox>},
+    {Is<TDBNavigator>, true, acceptTDBNavigator, NavigatorRule},
+    {Is<THeader>, true, acceptTHeader, HeaderRule},
+    {Is<TRadioGroup>, true, acceptTRadioGroup, CaptionHintAndItems<TRadioGroup>},
+    {Is<TDBRadioGroup>, true, acceptTDBRadioGroup, CaptionHintAndItems<TDBRadioGroup>},
+    {Is<TGroupBox>, true, acceptTGroupBox, CaptionAndHint<TGroupBox>},
+    {Is<TTabSet>, true, acceptTTabSet, TabSetRule},
+    {Is<TDBGrid>, true, acceptTDBGrid, GridRule},
+    {Is<TTabbedNotebook>, true, acceptTTabbedNotebook, NotebookRule},
+};
+static_assert(std::size(kRules) == 14);
+
+void TCollector::Control(TControl& AControl)
+{
+    for (const TRule& rule : kRules) {
+        if (!rule.Matches(AControl))
+            continue;
+        if (!rule.Optional || Accepts(rule.Option))
+            rule.Apply(*this, AControl);
+        return;
+    }
+}
+
+// Depth-first, pre-order: a container's own texts before its children's,
+// a child's whole subtree before the next child; labels by the label rule.
+// The child count is taken once.
+void TCollector::Controls(TWinControl& AControl)
+{
+    Control(AControl);
+    const int count = AControl.ControlCount();
+    for (int i = 0; i < count; ++i) {
+        TControl* child = AControl.Controls(i);
+        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+            Controls(*windowed);
+        else if (auto* label = dynamic_cast<TLabel*>(child); label && Accepts(acceptTLabel))
+            Label(*label);
+    }
+}
+
+// Menu items are owned by the form: each item below the top level is
+// reached once, through its parent item; the top level through its menu.
+void TCollector::Menus(TCustomForm& AForm)
+{
+    const auto items = [this](TMenuItem& AParent) {
+        for (int i = 0, n = AParent.Count(); i < n; ++i)
+            CaptionAndHint(*AParent.Items(i));
+    };
+    const int count = AForm.ComponentCount();
+    for (int i = 0; i < count; ++i) {
+        TComponent* component = AForm.Components(i);
+        if (auto* mainMenu = dynamic_cast<TMainMenu*>(component); mainMenu && Accepts(acceptTMainMenu))
+            items(*mainMenu->Items());
+        if (auto* item = dynamic_cast<TMenuItem*>(component); item && Accepts(acceptTMainMenu))
+            items(*item);
+        if (auto* popupMenu = dynamic_cast<TPopupMenu*>(component); popupMenu && Accepts(acceptTPopupMenu))
+            items(*popupMenu->Items());
+    }
+}
+
+}  // namespace
+
+std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions)
+{
+    TCollector collector(AOptions);
+    if (auto* form = dynamic_cast<TForm*>(ARoot))
+        collector.Menus(*form);
+    if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))
+        collector.Controls(*windowed);
+    if (auto* label = dynamic_cast<TLabel*>(ARoot); label && collector.Accepts(acceptTLabel))
+        collector.Label(*label);
+    return collector.Take();
+}
+
+std::string DescriptionPath(const TComponent& AComponent)
+{
+    std::vector<std::string> segments;
+    const TComponent* component = &AComponent;
+    // A description's top is a form, or whatever has no parent and no
+    // owner; what a description nests an object in is its parent
+    // component, else its owner.
+    while (component) {
+        segments.push_back(PathSegment(*component));
+        if (dynamic_cast<const TCustomForm*>(component))
+            break;
+        const TComponent* parent = component->HasParent() ? component->GetParentComponent() : nullptr;
+        component = parent ? parent : component->Owner();
+    }
+    std::string path;
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+        if (!path.empty())
+            path += '.';
+        path += *segment;
+    }
+    return path;
+}
+
+}  // namespace language

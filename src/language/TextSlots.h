@@ -1,0 +1,80 @@
+// TextSlots: the texts a translation run relabels, as data.
+//
+//   TTextSlot         one text of one object: where it is, how it is read,
+//                     looked up and written
+//   CollectTextSlots  the relabelling walk: the slots of one run over a
+//                     root, in the order the run applies them
+//   SlotKey           the key a slot's text is looked up as
+//   DescriptionPath   a component's path as its form description nests it
+//
+// The walk is the one place that knows which texts of which controls are
+// relabelled. The translation run, the harvest of a form's texts, the
+// status and export of a table against forms, the checks of translations
+// and the translator's mode all consume its slots.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "language/Language.h"
+
+namespace language {
+
+struct TTextSlot {
+    // The component whose property holds the text: the control, the menu
+    // item, or the field whose display label a grid shows.
+    vcl::TComponent* Component = nullptr;
+    // The property relative to Component: "Caption", "Hint", "DisplayLabel",
+    // or an entry of a list: "Items[2]", "Sections[0]", "Tabs[1]",
+    // "Hints[3]", "Pages[0]". A notebook's Pages[i] is stored in a
+    // description as the Caption of its page i; a radio group button's
+    // Caption is not stored at all (its text is the group's Items[i]).
+    std::string Property;
+    // DescriptionPath(Component) + "." + Property:
+    // "Form1.Panel1.Button1.Caption", "Form1.RadioGroup1.Items[2]".
+    std::string Path;
+    // A label's caption is looked up also when it is empty.
+    bool LookUpEmpty = false;
+    // A grid's column title: looked up as its first character followed by
+    // the rest in lower case ("NAME" as "Name"); never written back so.
+    bool GridTitle = false;
+    // -1, or the index of an earlier slot of the same walk whose outcome
+    // becomes this slot's text before it is read: a radio group button's
+    // caption after the group's Items[i] slot, the display label of a field
+    // that a second grid shows. A consumer that reads every text before
+    // it writes any (a batched lookup) predicts this slot's text from that
+    // slot's result.
+    int ReadsResultOf = -1;
+    // The text as it stands now.
+    std::function<std::string()> Get;
+    // Writes a translation into the property.
+    std::function<void(const std::string&)> Set;
+};
+
+// The key AText is looked up as in ASlot: the text itself, or for a grid
+// title its normalised form. Short-string length.
+std::string SlotKey(const TTextSlot& ASlot, std::string_view AText);
+
+// Whether a run looks AKey up for ASlot: every non-empty key, and the
+// empty key of a label caption.
+bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey);
+
+// The slots of one run over ARoot by the rules of AOptions, in the order
+// the run reads and writes them: a form's menus (in the order of the
+// form's components), then the form and its controls depth first,
+// containers before their children, each child's subtree before the next
+// child; a lone label's caption. Each list's entry count is taken now. A
+// root that is no form, windowed control or label gives no slot.
+// The slots point into ARoot's objects and are valid while the objects
+// and their lists keep their shape.
+std::vector<TTextSlot> CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions);
+
+// AComponent's path as its form description nests it, from the top of the
+// description: "Form1", "Form1.Panel2.Label1", "Form1.MainMenu1.Help1",
+// "Form1.Table1.Table1NAME". An unnamed control is "Controls[i]" of its
+// parent, an unnamed menu item "Items[i]" of its parent item.
+std::string DescriptionPath(const vcl::TComponent& AComponent);
+
+}  // namespace language
