@@ -16,6 +16,8 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <sqlite3.h>
 
@@ -299,6 +301,37 @@ TEST_F(DemoTest, ContentsOpensTheHelpWindow)
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->toPlainText().contains("Easier")) << browser->toPlainText().toStdString();
     TopLevel("HelpWindow")->close();
+}
+
+TEST_F(DemoTest, F1OnContentsShowsItsTopicAtTheTopOverTheForm)
+{
+    Start();
+    QWidget* window = TopLevel("Form1");
+    auto* bar = window->findChild<QMenuBar*>();
+    QAction* help = nullptr;
+    for (QAction* action : bar->actions())
+        if (action->text() == Q("&Hj\xC3\xA4lp"))
+            help = action;
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(help).center());
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_F1);
+    ASSERT_TRUE(WaitFor([] { return TopLevel("HelpWindow") != nullptr; }));
+    QWidget* helpWindow = TopLevel("HelpWindow");
+    auto* browser = helpWindow->findChild<QTextBrowser*>();
+    EXPECT_EQ(browser->source().fragment(), "context-1");
+    // The topic's heading is the first line shown, though the topic ends
+    // the page.
+    QTextCursor heading = browser->document()->find("The Contents command");
+    ASSERT_FALSE(heading.isNull());
+    const int top = browser->cursorRect(heading).top();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, 2 * browser->fontMetrics().height());
+    // Over the form, not in a corner of the screen.
+    EXPECT_TRUE(window->frameGeometry().contains(helpWindow->frameGeometry().center()));
+    helpWindow->close();
 }
 
 TEST_F(DemoTest, BrokenDemoTableIsReportedAndTheFormStillComesUp)

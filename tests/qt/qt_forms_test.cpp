@@ -474,6 +474,58 @@ TEST_F(FormTest, ContextMenuEventRunsThePopUpStepBeforeTheMenuShows)
     EXPECT_EQ(popups, 5);
 }
 
+TEST_F(FormTest, ShiftF10OpensThePopUpOfTheFocusedControlAsTheMenuKeyDoes)
+{
+    auto* menu = new TPopupMenu(Form.get());
+    menu->SetName("PopupMenu1");
+    Item(menu->Items(), "Language1", "Language");
+    auto* panel = Add<TPanel>(Form.get(), "Panel2", 8, 0, 300, 200);
+    panel->SetPopupMenu(menu);
+    auto* button = Add<TButton>(panel, "Button1", 8, 16, 80, 25);
+    button->SetCaption("Much");
+    auto* check = Add<TCheckBox>(panel, "CheckBox1", 8, 60, 120, 17);
+    check->SetCaption("As difficult");
+    check->SetPopupMenu(menu);
+    Add<TButton>(Form.get(), "Button2", 8, 220, 80, 25)->SetCaption("None");  // no menu on its way up
+    TComponent* recorded = nullptr;
+    menu->SetOnPopup(TNotifyEvent([&](TObject*) { recorded = menu->PopupComponent(); }));
+    Show();
+
+    struct TCase {
+        const char* Focus;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        TComponent* Expected;  // nullptr: no menu opens
+    };
+    const TCase cases[] = {
+        {"CheckBox1", Qt::Key_F10, Qt::ShiftModifier, check},
+        {"Button1", Qt::Key_F10, Qt::ShiftModifier, panel},  // no menu of its own: its parent's
+        {"CheckBox1", Qt::Key_F10, Qt::NoModifier, nullptr},
+        {"CheckBox1", Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier, nullptr},
+        {"Button2", Qt::Key_F10, Qt::ShiftModifier, nullptr},
+    };
+    for (const TCase& c : cases) {
+        recorded = nullptr;
+        QWidget* focus = Widget<QWidget>(c.Focus);
+        ASSERT_NE(focus, nullptr) << c.Focus;
+        focus->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(focus, c.Key, c.Modifiers);
+        EXPECT_EQ(recorded, c.Expected) << c.Focus << " " << c.Modifiers.toInt();
+        if (!c.Expected) {
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << c.Focus;
+            continue;
+        }
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; })) << c.Focus;
+        auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->actions().value(0)->text(), "Language");
+        // The menu opens at the focused control.
+        EXPECT_TRUE(QRect(focus->mapToGlobal(QPoint()), focus->size()).contains(shown->pos())) << c.Focus;
+        shown->close();
+        ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Modal forms
 

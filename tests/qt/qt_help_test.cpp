@@ -10,6 +10,10 @@
 #include <QScrollBar>
 #include <QTextBrowser>
 
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <climits>
 #include <fstream>
 
 #include "qt/QtTesting.h"
@@ -33,6 +37,21 @@ QWidget* HelpWindow()
 }
 
 QTextBrowser* HelpBrowser() { return HelpWindow() ? HelpWindow()->findChild<QTextBrowser*>("HelpBrowser") : nullptr; }
+
+// Where the anchor AName shows in the help browser's viewport, in pixels
+// from its top; INT_MIN when the page has no such anchor.
+int AnchorShownAt(const QString& AName)
+{
+    QTextBrowser* browser = HelpBrowser();
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorNames().contains(AName)) {
+                QTextCursor cursor(browser->document());
+                cursor.setPosition(it.fragment().position());
+                return browser->cursorRect(cursor).top();
+            }
+    return INT_MIN;
+}
 
 // What a message box showed, and which of its buttons was pressed.
 struct TShownMessage {
@@ -69,14 +88,13 @@ protected:
     {
         RegisterFrameworkClasses();
         Application->SetTitle("Easier");
-        // A long page, so that the topic lies below the first screen.
+        // A long page, so that the topic lies below the first screen, and
+        // the topic at its end, as help files often have it.
         std::ofstream out(FFolder.Path() / "Demo.hlp");
         out << "<html><head><title>Demo Help</title></head><body><h1><a name=\"contents\"></a>Contents</h1>";
         for (int i = 0; i < 200; ++i)
             out << "<p>Line " << i << " of the contents.</p>";
         out << "<h2><a name=\"context-1\"></a>The Contents command</h2><p>Topic one.</p>";
-        for (int i = 0; i < 60; ++i)
-            out << "<p>After " << i << "</p>";
         out << "</body></html>";
         out.close();
         Application->SetHelpFile((FFolder.Path() / "Demo.hlp").string());
@@ -176,6 +194,10 @@ TEST_F(HelpTest, HelpWindowOpensAtTheContentsAndAtAContext)
     EXPECT_EQ(HelpBrowser()->source().fragment(), "context-1");
     const int atTopic = HelpBrowser()->verticalScrollBar()->value();
     EXPECT_GT(atTopic, atContents + HelpBrowser()->viewport()->height()) << "the topic is scrolled to";
+    // At the top of the window, though it is the last of the page.
+    const int shownAt = AnchorShownAt("context-1");
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, HelpBrowser()->fontMetrics().height()) << "the topic's heading is the first line shown";
 
     // Back to the contents.
     ASSERT_TRUE(Application->HelpCommand(HELP_CONTENTS, 0));
@@ -210,7 +232,7 @@ TEST_F(HelpTest, F1OnTheHighlightedMenuItemOpensItsContext)
 {
     TForm form(nullptr);
     form.SetName("Form1");
-    form.SetBounds(40, 40, 400, 300);
+    form.SetBounds(200, 150, 400, 300);
     auto* menu = new TMainMenu(&form);
     menu->SetName("MainMenu1");
     auto* help = new TMenuItem(&form);
@@ -250,6 +272,14 @@ TEST_F(HelpTest, F1OnTheHighlightedMenuItemOpensItsContext)
     EXPECT_TRUE(HelpWindow()->isVisible());
     EXPECT_EQ(HelpBrowser()->source().fragment(), "context-1");
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closes";
+    // Its topic at the top, the window over the form.
+    const int shownAt = AnchorShownAt("context-1");
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, HelpBrowser()->fontMetrics().height());
+    const QRect formFrame = bar->window()->frameGeometry();
+    const QRect helpFrame = HelpWindow()->frameGeometry();
+    EXPECT_LE((helpFrame.center() - formFrame.center()).manhattanLength(), 2)
+        << "form " << formFrame.x() << "," << formFrame.y() << " help " << helpFrame.x() << "," << helpFrame.y();
 
     // Choosing "Contents" opens the contents.
     popup = openHelpMenu();

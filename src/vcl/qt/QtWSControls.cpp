@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHash>
+#include <QKeyEvent>
 
 #include "vcl/qt/QtGraphics_p.h"
 
@@ -27,6 +28,9 @@ QHash<const TControl*, TQtControlPeer*>& ControlPeers()
 
 // Turns the platform's context-menu gesture (right button, Menu key,
 // Shift+F10) on any widget into ContextPopup of the control it shows.
+// Platforms turn the right button and the Menu key into context-menu
+// events; Shift+F10 is turned into one here, as the keyboard's gesture
+// for the focused widget.
 class TInputFilter : public QObject {
 public:
     using QObject::QObject;
@@ -34,7 +38,11 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
-        if (AEvent->type() != QEvent::ContextMenu || !AWatched->isWidgetType())
+        if (!AWatched->isWidgetType())
+            return false;
+        if (AEvent->type() == QEvent::KeyPress)
+            return IsContextMenuKey(*static_cast<QKeyEvent*>(AEvent)) && KeyboardPopup(static_cast<QWidget*>(AWatched));
+        if (AEvent->type() != QEvent::ContextMenu)
             return false;
         TQtControlPeer* peer = PeerOfWidget(static_cast<QWidget*>(AWatched));
         if (!peer)
@@ -45,6 +53,27 @@ protected:
         if (shown)
             event->accept();
         return shown;
+    }
+
+private:
+    static bool IsContextMenuKey(const QKeyEvent& AEvent)
+    {
+        return AEvent.key() == Qt::Key_F10 && (AEvent.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+    }
+
+    // A keyboard context-menu event for AWidget, where Qt puts the one of
+    // the Menu key: at the text cursor, or else inside the widget. True
+    // when a menu took it.
+    static bool KeyboardPopup(QWidget* AWidget)
+    {
+        if (!AWidget->isEnabled())
+            return false;
+        const QRect cursor = AWidget->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint at = cursor.isValid() ? cursor.center() : AWidget->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, AWidget->mapToGlobal(at), Qt::NoModifier);
+        event.ignore();
+        QApplication::sendEvent(AWidget, &event);
+        return event.isAccepted();
     }
 };
 

@@ -45,6 +45,19 @@ void ApplicationHelpContext(int AContext)
         Guarded([&] { Application->HelpContext(AContext); });
 }
 
+QWidget* MainFormWindow()
+{
+    if (Application && Application->MainForm())
+        if (TQtControlPeer* peer = PeerOf(Application->MainForm()); peer && peer->Widget() && peer->Widget()->isVisible())
+            return peer->Widget();
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (dynamic_cast<TQtFormWindow*>(window) && window->isVisible())
+            return window;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // The form's window
 

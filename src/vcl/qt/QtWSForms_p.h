@@ -119,5 +119,8 @@ void HideFormWindow(TCustomForm& AForm);
 TModalResult RunModalForm(TCustomForm& AForm, bool& ATerminated);
 void ShowPopupMenu(TPopupMenu& AMenu, int X, int Y);
 void ApplicationHelpContext(int AContext);
+// The window of the application's main form while it is shown, else the
+// active window, else a shown form's, or nullptr.
+QWidget* MainFormWindow();
 
 }  // namespace vcl::qt

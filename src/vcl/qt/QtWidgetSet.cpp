@@ -191,7 +191,7 @@ bool TQtWidgetSet::Help(const std::string& AFile, int ACommand, std::int64_t ADa
     }
     if (!d->HelpWindow)
         d->HelpWindow = std::make_unique<THelpWindow>();
-    d->HelpWindow->ShowTopic(topic);
+    d->HelpWindow->ShowTopic(topic, MainFormWindow());
     return true;
 }
 
