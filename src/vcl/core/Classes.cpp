@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace vcl {
 
@@ -75,6 +76,48 @@ std::vector<const TMemberInfo*> TClassInfo::Properties() const
     }
     return result;
 }
+
+const TMemberInfo* TClassInfo::FindDeclaration(std::string_view AName) const
+{
+    for (const TClassInfo* c = this; c; c = c->Parent)
+        for (std::span<const TMemberInfo> part : {c->Members, c->Public})
+            for (const TMemberInfo& member : part)
+                if (member.Member == TMemberKind::Property && SameText(member.Name, AName))
+                    return &member;
+    return nullptr;
+}
+
+namespace detail {
+
+std::pair<std::span<const TMemberInfo>, std::span<const TMemberInfo>> SplitMembers(
+    std::span<const TMemberInfo> AMembers)
+{
+    const auto marker = std::find_if(AMembers.begin(), AMembers.end(),
+                                     [](const TMemberInfo& m) { return m.Member == TMemberKind::Public; });
+    if (marker == AMembers.end())
+        return {AMembers, {}};
+    const auto at = static_cast<std::size_t>(marker - AMembers.begin());
+    return {AMembers.first(at), AMembers.subspan(at + 1)};
+}
+
+TMemberInfo Publish(const TClassInfo& AClass, const char* AName)
+{
+    const TMemberInfo* declaration = AClass.FindDeclaration(AName);
+    if (!declaration)
+        throw std::logic_error(std::string("VCL_PUBLISH(") + AName + "): neither " + AClass.Name +
+                               " nor an ancestor declares it");
+    return *declaration;
+}
+
+TMemberInfo Publish(const TClassInfo& AClass, const char* AName, std::int64_t ADefault)
+{
+    TMemberInfo member = Publish(AClass, AName);
+    member.HasDefault = true;
+    member.Default = ADefault;
+    return member;
+}
+
+}  // namespace detail
 
 const TClassInfo& TObject::StaticClass()
 {

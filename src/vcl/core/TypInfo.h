@@ -2,14 +2,19 @@
 //
 //   TIdent, TEnumInfo   enumeration names, shared by the reader and the writer
 //   TSet                a set of enumeration members held in one machine word
-//   TNotifyEvent        an event: callable code plus the handler's name
+//   TEvent, TNotifyEvent an event: callable code plus the handler's name
+//   TMethod             a handler as descriptions see it: name, object, method
 //   TValue              a property value as the reader and writer see it
 //   TMemberInfo         one published property, field or method
 //   TClassInfo          a class: name, parent, factory, published members
 //   VCL_CLASS ...       the macros that declare all of it once per class
 //
 // Each class declares its published members once, next to the class, in a
-// static table (see VCL_BEGIN_CLASS). Nothing is built per instance.
+// static table (see VCL_BEGIN_CLASS). Nothing is built per instance. A
+// property is declared once, on the class that introduces it; a class that
+// declares it public (below VCL_PUBLIC) leaves publishing it to the
+// descendants, each in one row (VCL_PUBLISH), as the classic
+// `published property Align;` does.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -93,29 +99,71 @@ private:
 // ---------------------------------------------------------------------------
 // Events
 
-// An event handler: code to call and, when it was bound by name (from a form
-// description), that name, which the writer stores. A description read
-// without binding keeps the name with no code.
-class TNotifyEvent {
-public:
-    TNotifyEvent() = default;
-    explicit TNotifyEvent(std::function<void(TObject*)> ACode, std::string AName = {})
-        : FCode(std::move(ACode)), FName(std::move(AName)) {}
-    template <class T, class U>
-    TNotifyEvent(T* ASelf, void (U::*AMethod)(TObject*), std::string AName = {})
-        : FCode([ASelf, AMethod](TObject* ASender) { (ASelf->*AMethod)(ASender); }), FName(std::move(AName)) {}
+struct TMemberInfo;
 
-    static TNotifyEvent Unbound(std::string AName) { return TNotifyEvent({}, std::move(AName)); }
+// A handler as the reader and the writer see it, the classic TMethod: the
+// name a description stores and, once bound, the object whose published
+// method runs (the root of the description) and that method.
+struct TMethod {
+    std::string Name;
+    TObject* Data = nullptr;
+    const TMemberInfo* Code = nullptr;
+};
+
+namespace detail {
+// One tag per parameter list after the sender: an event can call exactly
+// the published methods of its own tag.
+template <class... Args>
+struct TSignatureTag {
+    static constexpr char Tag = 0;
+};
+}  // namespace detail
+
+// An event of the signature void(TObject* Sender, Args...): code to call
+// and, when it was bound by name (from a form description), that name,
+// which the writer stores. A description read without binding keeps the
+// name with no code.
+template <class... Args>
+class TEvent {
+public:
+    using TCode = std::function<void(TObject*, Args...)>;
+    // How a published method of this signature is called: on its object.
+    using TCaller = void (*)(TObject&, TObject*, Args...);
+
+    TEvent() = default;
+    explicit TEvent(TCode ACode, std::string AName = {}) : FCode(std::move(ACode)), FName(std::move(AName)) {}
+    template <class T, class U>
+    TEvent(T* ASelf, void (U::*AMethod)(TObject*, Args...), std::string AName = {})
+        : FCode([ASelf, AMethod](TObject* ASender, Args... AArgs) {
+              (ASelf->*AMethod)(ASender, std::forward<Args>(AArgs)...);
+          }),
+          FName(std::move(AName))
+    {
+    }
+
+    static TEvent Unbound(std::string AName) { return TEvent(TCode{}, std::move(AName)); }
+    // The event that runs AMethod.Code on AMethod.Data; only the name when
+    // it names no method or one of another signature.
+    static TEvent FromMethod(const TMethod& AMethod);
+    // The tag published methods of this signature carry.
+    static const void* Signature() { return &detail::TSignatureTag<Args...>::Tag; }
 
     explicit operator bool() const { return bool(FCode); }
-    void operator()(TObject* ASender) const { if (FCode) FCode(ASender); }
+    void operator()(TObject* ASender, Args... AArgs) const
+    {
+        if (FCode)
+            FCode(ASender, std::forward<Args>(AArgs)...);
+    }
     const std::string& Name() const { return FName; }
     bool Assigned() const { return FCode || !FName.empty(); }
 
 private:
-    std::function<void(TObject*)> FCode;
+    TCode FCode;
     std::string FName;
 };
+
+// The plain event: just the sender.
+using TNotifyEvent = TEvent<>;
 
 // ---------------------------------------------------------------------------
 // Values and members
@@ -130,13 +178,15 @@ enum class TTypeKind : std::uint8_t {
     IntegerList,  // std::vector<std::int64_t>
     Class,        // an owned TPersistent sub-object (Font, Items)
     Component,    // a reference to another component
-    Method,       // a TNotifyEvent
+    Method,       // an event (TEvent), seen as a TMethod
 };
 
 using TValue = std::variant<std::int64_t, std::string, std::vector<std::string>, std::vector<std::int64_t>,
-                            TComponent*, TNotifyEvent>;
+                            TComponent*, TMethod>;
 
-enum class TMemberKind : std::uint8_t { Property, Field, Method };
+// Public: the marker VCL_PUBLIC puts between a class's published members
+// and the properties it declares for descendants to publish.
+enum class TMemberKind : std::uint8_t { Property, Field, Method, Public };
 
 struct TMemberInfo {
     TMemberKind Member = TMemberKind::Property;
@@ -151,7 +201,8 @@ struct TMemberInfo {
     std::int64_t Default = 0;                      // ordinal and set kinds
     bool (*Stored)(const TObject&) = nullptr;      // nullptr: always stored
     bool Storable = true;                          // false: never written (Name)
-    void (*Invoke)(TObject&, TObject*) = nullptr;  // notify methods
+    const void* Signature = nullptr;               // events and methods: TEvent<...>::Signature()
+    void (*Call)() = nullptr;                      // methods: the TEvent<...>::TCaller, cast
     bool (*SetField)(TObject&, TComponent*) = nullptr;  // fields; false on a type mismatch
 
     bool IsOrdinal() const
@@ -165,16 +216,20 @@ struct TClassInfo {
     const char* Name;
     const TClassInfo* Parent;
     TComponent* (*Create)(TComponent* AOwner);  // nullptr: not creatable by name
-    std::span<const TMemberInfo> Members;       // this class's own, in declaration order
+    std::span<const TMemberInfo> Members;       // this class's own published ones, in declaration order
+    std::span<const TMemberInfo> Public = {};   // properties it declares for descendants to publish
 
     bool InheritsFrom(const TClassInfo& AClass) const;
-    // Looks the member up in this class and then its ancestors.
+    // Looks the published member up in this class and then its ancestors.
     const TMemberInfo* FindProperty(std::string_view AName) const;
     const TMemberInfo* FindMethod(std::string_view AName) const;
     const TMemberInfo* FindField(std::string_view AName) const;
     // Every published property, the root class's first, each class's in
     // order; a redeclared property takes its ancestor's place.
     std::vector<const TMemberInfo*> Properties() const;
+    // The nearest declaration of the property AName, published or public,
+    // or nullptr.
+    const TMemberInfo* FindDeclaration(std::string_view AName) const;
 
 private:
     const TMemberInfo* Find(TMemberKind AKind, std::string_view AName) const;
@@ -223,7 +278,51 @@ T FromOrdinal(std::int64_t AValue)
 
 inline constexpr TMemberInfo kSentinel{};
 
+// A class's members split at its VCL_PUBLIC marker: the published ones
+// before it, the public ones after.
+std::pair<std::span<const TMemberInfo>, std::span<const TMemberInfo>> SplitMembers(
+    std::span<const TMemberInfo> AMembers);
+// VCL_PUBLISH: AClass's (or an ancestor's) declaration of AName, to be
+// published by a descendant; with ADefault, under that default. Raises
+// std::logic_error for a name nothing declares (a mistake in a table,
+// found the first time the class is used).
+TMemberInfo Publish(const TClassInfo& AClass, const char* AName);
+TMemberInfo Publish(const TClassInfo& AClass, const char* AName, std::int64_t ADefault);
+
+// VCL_METHOD: the published method M of any event signature.
+template <class F>
+struct TMethodTraits;
+template <class C, class... Args>
+struct TMethodTraits<void (C::*)(TObject*, Args...)> {
+    using Event = TEvent<Args...>;
+    template <auto M>
+    static void Call(TObject& AData, TObject* ASender, Args... AArgs)
+    {
+        (static_cast<C&>(AData).*M)(ASender, std::forward<Args>(AArgs)...);
+    }
+};
+
+template <auto M>
+TMemberInfo MethodInfo(const char* AName)
+{
+    using Traits = TMethodTraits<decltype(M)>;
+    typename Traits::Event::TCaller caller = &Traits::template Call<M>;
+    return TMemberInfo{.Member = TMemberKind::Method, .Name = AName, .Kind = TTypeKind::Method,
+                       .Signature = Traits::Event::Signature(), .Call = reinterpret_cast<void (*)()>(caller)};
+}
+
 }  // namespace detail
+
+template <class... Args>
+TEvent<Args...> TEvent<Args...>::FromMethod(const TMethod& AMethod)
+{
+    if (!AMethod.Data || !AMethod.Code || !AMethod.Code->Call || AMethod.Code->Signature != Signature())
+        return Unbound(AMethod.Name);
+    const auto caller = reinterpret_cast<TCaller>(AMethod.Code->Call);
+    TObject* data = AMethod.Data;
+    return TEvent([data, caller](TObject* ASender, Args... AArgs) { caller(*data, ASender, std::forward<Args>(AArgs)...); },
+                  AMethod.Name);
+}
 
 }  // namespace vcl
 
@@ -238,6 +337,14 @@ inline constexpr TMemberInfo kSentinel{};
 //     VCL_END_CLASS()
 //
 // Properties are read by `X()` and written by `SetX(value)`.
+//
+// A class that introduces a property its descendants publish declares it
+// after the marker VCL_PUBLIC(); a descendant publishes it by name:
+//     VCL_BEGIN_CLASS(TControl)              VCL_BEGIN_CLASS(TPanel)
+//         VCL_PROP_INT(Left)                     VCL_PUBLISH(Align)
+//     VCL_PUBLIC()                               VCL_PUBLISH_D(Color, clWindow)
+//         VCL_PROP_ENUM(Align, ...)          VCL_END_CLASS()
+//     VCL_END_CLASS()
 
 #define VCL_CLASS(Cls, Base)                                                 \
 public:                                                                      \
@@ -255,12 +362,22 @@ public:                                                                      \
 
 #define VCL_END_CLASS()                                                      \
         };                                                                   \
+        static const auto parts_ = ::vcl::detail::SplitMembers(             \
+            std::span<const ::vcl::TMemberInfo>(members_ + 1, std::size(members_) - 1)); \
         static const ::vcl::TClassInfo info_{                                \
             className_, &Self::Inherited::StaticClass(),                     \
-            ::vcl::detail::CreatorOf<Self>(),                                \
-            std::span<const ::vcl::TMemberInfo>(members_ + 1, std::size(members_) - 1)}; \
+            ::vcl::detail::CreatorOf<Self>(), parts_.first, parts_.second};  \
         return info_;                                                        \
     }
+
+// The properties below are public: declared here with type, accessors and
+// default, stored only where a descendant publishes them.
+#define VCL_PUBLIC() ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Public},
+// Publishes a property an ancestor declares, as declared or under another
+// default.
+#define VCL_PUBLISH(P_) ::vcl::detail::Publish(Self::Inherited::StaticClass(), #P_),
+#define VCL_PUBLISH_D(P_, Def) \
+    ::vcl::detail::Publish(Self::Inherited::StaticClass(), #P_, static_cast<std::int64_t>(Def)),
 
 // Registers Cls with the class registry when the program starts. Units
 // also offer an explicit Register... call, since a static library drops
@@ -337,10 +454,17 @@ public:                                                                      \
                            return static_cast<::vcl::TComponent*>(static_cast<const Self&>(o).P_()); }, \
                        .Set = [](::vcl::TObject& o, const ::vcl::TValue& v) {                     \
                            static_cast<Self&>(o).Set##P_(dynamic_cast<Cls*>(std::get<::vcl::TComponent*>(v))); }},
+// An event of any TEvent type; the reader binds it to a published method of
+// the same signature.
 #define VCL_PROP_EVENT(P_)                                                                      \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
-                       .Kind = ::vcl::TTypeKind::Method, .Get = VCL_DETAIL_GET(P_),             \
-                       .Set = VCL_DETAIL_SET(P_, ::vcl::TNotifyEvent)},
+                       .Kind = ::vcl::TTypeKind::Method,                                          \
+                       .Get = [](const ::vcl::TObject& o) -> ::vcl::TValue {                      \
+                           return ::vcl::TMethod{static_cast<const Self&>(o).P_().Name()}; },    \
+                       .Set = [](::vcl::TObject& o, const ::vcl::TValue& v) {                     \
+                           using E = ::vcl::detail::PropType<decltype(static_cast<const Self&>(o).P_())>; \
+                           static_cast<Self&>(o).Set##P_(E::FromMethod(std::get<::vcl::TMethod>(v))); }, \
+                       .Signature = ::vcl::detail::PropType<decltype(std::declval<const Self&>().P_())>::Signature()},
 
 // Published field: a member `Cls* Name` that the reader points at the
 // component of that name.
@@ -354,11 +478,9 @@ public:                                                                      \
                            if (c && !typed) return false;                                         \
                            static_cast<Self&>(o).P_ = typed;                                    \
                            return true; }},
-// Published method with the notify signature `void Name(TObject* Sender)`.
-#define VCL_METHOD(P_)                                                                          \
-    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Method, .Name = #P_,                       \
-                       .Kind = ::vcl::TTypeKind::Method,                                          \
-                       .Invoke = [](::vcl::TObject& o, ::vcl::TObject* s) { static_cast<Self&>(o).P_(s); }},
+// Published method with an event's signature `void Name(TObject* Sender, ...)`:
+// the handler events of that signature bind to by name.
+#define VCL_METHOD(P_) ::vcl::detail::MethodInfo<&Self::P_>(#P_),
 // Published method of another signature: listed by name, not bindable to events.
 #define VCL_METHOD_OTHER(P_) \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Method, .Name = #P_, .Kind = ::vcl::TTypeKind::Method},

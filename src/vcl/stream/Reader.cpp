@@ -218,7 +218,7 @@ private:
     void ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TPropertyNode& ANode);
     TValue Convert(const TMemberInfo& AMember, const TPropertyNode& ANode);
     std::int64_t ConvertOrdinal(const TMemberInfo& AMember, const TPropertyNode& ANode);
-    TNotifyEvent BindEvent(const TPropertyNode& ANode);
+    TMethod BindEvent(const TMemberInfo& AEvent, const TPropertyNode& ANode);
     void ResolveFixups();
     // The root's component named AName (case-insensitive), or nullptr.
     TComponent* FindOwned(const std::string& AName);
@@ -504,29 +504,32 @@ TValue TBuilder::Convert(const TMemberInfo& AMember, const TPropertyNode& ANode)
         if (value.Kind != TValueKind::Identifier)
             FailType(AMember, ANode, value);
         if (SameText(value.Text, "nil"))
-            return TNotifyEvent();
-        return BindEvent(ANode);
+            return TMethod();
+        return BindEvent(AMember, ANode);
     case TTypeKind::Class:
         break;
     }
     FailType(AMember, ANode, value);
 }
 
-TNotifyEvent TBuilder::BindEvent(const TPropertyNode& ANode)
+TMethod TBuilder::BindEvent(const TMemberInfo& AEvent, const TPropertyNode& ANode)
 {
     const TValueNode& value = ANode.Value;
     if (!FOptions.BindEvents)
-        return TNotifyEvent::Unbound(value.Text);
+        return TMethod{value.Text};
     const TMemberInfo* method = FRoot.ClassType().FindMethod(value.Text);
     if (!method)
         Fail(value.Position, "unknown handler '" + value.Text + "' for " + ANode.DottedName() + ": " +
                                  FRoot.ClassName() + " has no published method of that name");
-    if (!method->Invoke)
-        Fail(value.Position, "handler '" + value.Text + "' for " + ANode.DottedName() + " is not a notify method (" +
-                                 FRoot.ClassName() + "::" + method->Name + " does not take just the sender)");
-    TComponent* root = &FRoot;
-    const auto invoke = method->Invoke;
-    return TNotifyEvent([root, invoke](TObject* ASender) { invoke(*root, ASender); }, method->Name);
+    if (!method->Call || method->Signature != AEvent.Signature) {
+        if (AEvent.Signature == TNotifyEvent::Signature())
+            Fail(value.Position, "handler '" + value.Text + "' for " + ANode.DottedName() +
+                                     " is not a notify method (" + FRoot.ClassName() + "::" + method->Name +
+                                     " does not take just the sender)");
+        Fail(value.Position, "handler '" + value.Text + "' for " + ANode.DottedName() + " does not take the " +
+                                 "parameters the event passes (" + FRoot.ClassName() + "::" + method->Name + ")");
+    }
+    return TMethod{method->Name, &FRoot, method};
 }
 
 TComponent* TBuilder::FindOwned(const std::string& AName)

@@ -159,9 +159,9 @@ void TWriter::WriteProperty(TObject& AObject, const TMemberInfo& AMember, const 
             Line(AIndent, name + " = " + ReferenceText(component, name));
         return;
     case TTypeKind::Method: {
-        const TNotifyEvent& event = std::get<TNotifyEvent>(value);
-        if (!event.Name().empty())
-            Line(AIndent, name + " = " + event.Name());
+        const TMethod& method = std::get<TMethod>(value);
+        if (!method.Name.empty())
+            Line(AIndent, name + " = " + method.Name);
         return;
     }
     case TTypeKind::Class:
