@@ -234,7 +234,7 @@ TEST_F(EngineFaults, AReadOnlyFolderTranslatesAndRefusesWritesClearly)
     EXPECT_EQ(run, "run True Form sv 0");
     EXPECT_EQ(post, "post refused: Cannot change the record of table 'ACCESSOR': its folder cannot be written to; "
                     "nothing was written (" + folder + "ACCESSOR.db)");
-    EXPECT_EQ(create.rfind("create 1 ", 0), 0u) << create;
+    EXPECT_EQ(create.rfind("create 3 ", 0), 0u) << create;
     EXPECT_NE(create.find("Permission denied"), std::string::npos) << create;
     EXPECT_FALSE(std::filesystem::exists(folder + "NEW.db"));
     EXPECT_EQ(QuerySql(folder + "ACCESSOR.db", "SELECT NAME FROM ACCESSOR"), "First");

@@ -224,8 +224,11 @@ TEST_F(HostileNames, LangtoolLookupAndTranslateRefuseThem)
                  {"lookup", "--database", Db(), "--table", name, "--from", "ENG", "--to", "SWE", "Form"},
                  {"lookup", "--database", Db(), "--table", "STRINGS", "--from", name, "--to", "SWE", "Form"},
                  {"lookup", "--database", Db(), "--table", "STRINGS", "--from", "ENG", "--to", name, "Form"}}) {
+            // A table name with a folder or an extension is bad usage; any
+            // other name, or language, is not in the folder.
             const TProcessResult result = Langtool(args);
-            EXPECT_EQ(result.ExitCode, 2) << result.Err;
+            EXPECT_EQ(result.ExitCode, args[4] == name && name.find_first_of("/.") != std::string::npos ? 2 : 3)
+                << result.Err;
             EXPECT_EQ(result.Out, "");
         }
         // (Before a ':', --run names a component: that case comes last.)
@@ -236,13 +239,18 @@ TEST_F(HostileNames, LangtoolLookupAndTranslateRefuseThem)
             runs.push_back({"translate", "form.dfm", "--database", Db(), "--table", "STRINGS", "--run", name});
         for (const std::vector<std::string>& args : runs) {
             const TProcessResult result = Langtool(args);
+            if (args[5] == name && name.find_first_of("/.") != std::string::npos) {
+                EXPECT_EQ(result.ExitCode, 2) << result.Err;
+                EXPECT_EQ(result.Out, "");
+                continue;
+            }
             EXPECT_EQ(result.ExitCode, 1) << result.Err;
             EXPECT_NE(result.Err.find(kTableError), std::string::npos) << result.Err;
             EXPECT_NE(result.Out.find("Caption = 'Form'"), std::string::npos) << result.Out;  // as it was
         }
         const TProcessResult component =
             Langtool({"translate", "form.dfm", "--database", Db(), "--table", "STRINGS", "--run", name + ":SWE"});
-        EXPECT_EQ(component.ExitCode, 2) << component.Err;
+        EXPECT_EQ(component.ExitCode, 3) << component.Err;
     }
     ExpectUntouched();
 }
@@ -293,7 +301,7 @@ TEST_F(HostileNames, CsvHeadersNameColumnsOrImportNothing)
         const std::string csv = (FFolder.Path() / "in.csv").string();
         std::ofstream(csv, std::ios::trunc) << header << "\nForm,Form sv\n";
         const TProcessResult result = Langtool({"import", "--database", Db(), "--table", "EMPTY", csv});
-        EXPECT_EQ(result.ExitCode, 1) << result.Err;
+        EXPECT_EQ(result.ExitCode, 3) << result.Err;
         EXPECT_NE(result.Err.find("nothing was imported"), std::string::npos) << result.Err;
         EXPECT_EQ(QuerySql(empty, "SELECT count(*) FROM EMPTY"), "0");
         std::filesystem::remove(csv);

@@ -49,15 +49,17 @@ TEST_F(LangtoolPrint, UsageAndUnreadableInput)
         std::string Err;
     };
     const Case cases[] = {
-        {{"print"}, 2, "langtool print: missing FORM\nusage: langtool print FORM\n"},
+        {{"print"}, 2, "langtool print: the argument FORM is missing; see 'langtool print --help'\n"},
         {{"print", "Ok.dfm", "Bad.dfm"}, 2,
-         "langtool print: one FORM only, found also 'Bad.dfm'\nusage: langtool print FORM\n"},
-        {{"print", "--verbose", "Ok.dfm"}, 2, "langtool print: unknown option '--verbose'\nusage: langtool print FORM\n"},
-        {{"print", "Missing.dfm"}, 2, "Missing.dfm: cannot open: No such file or directory\n"},
-        {{"print", "."}, 2, ".: cannot read: it is a directory\n"},
-        {{"print", "Bad.dfm"}, 2, "Bad.dfm:2:7: expected '=' after property name, found '5'\n"},
-        {{"print", "Float.dfm"}, 2, "Float.dfm:2:9: floating-point numbers are not supported, found '1.5'\n"},
-        {{"print", "Unknown.dfm"}, 2, "Unknown.dfm:2:3: unknown property 'Caption' of TComponent\n"},
+         "langtool print: unexpected argument 'Bad.dfm'; see 'langtool print --help'\n"},
+        {{"print", "--verbose", "Ok.dfm"}, 2,
+         "langtool print: unknown option '--verbose' (an argument that starts with '-' goes after '--'); "
+         "see 'langtool print --help'\n"},
+        {{"print", "Missing.dfm"}, 3, "Missing.dfm: cannot open: No such file or directory\n"},
+        {{"print", "."}, 3, ".: cannot read: it is a directory\n"},
+        {{"print", "Bad.dfm"}, 3, "Bad.dfm:2:7: expected '=' after property name, found '5'\n"},
+        {{"print", "Float.dfm"}, 3, "Float.dfm:2:9: floating-point numbers are not supported, found '1.5'\n"},
+        {{"print", "Unknown.dfm"}, 3, "Unknown.dfm:2:3: unknown property 'Caption' of TComponent\n"},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.Args);
@@ -100,7 +102,7 @@ TEST_F(LangtoolPrint, UnknownRootClassIsReadAsAFormAndKeepsItsName)
     // A child of a class nobody knows is still an error.
     Write("Child.dfm", "object Other1: TOtherForm\n  object X: TOtherControl\n  end\nend\n");
     const TRun child = Run({"print", "Child.dfm"});
-    EXPECT_EQ(child.ExitCode, 2);
+    EXPECT_EQ(child.ExitCode, 3);
     EXPECT_EQ(child.Err, "Child.dfm:2:13: unknown class 'TOtherControl'\n");
 }
 

@@ -90,15 +90,15 @@ TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
         std::string ErrPart;
     };
     const TCase cases[] = {
-        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS"}, 2, "missing --run"},
-        {{"translate", "form.dfm", "--table", "STRINGS", "--run", "SWE"}, 2, "missing --database"},
-        {{"translate", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "missing FORM"},
-        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "Nobody:SWE"}, 2,
+        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS"}, 2, "the option --run [C:]LANG is missing"},
+        {{"translate", "form.dfm", "--table", "STRINGS", "--run", "SWE"}, 2, "the option --database DIR is missing"},
+        {{"translate", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "the argument FORM is missing"},
+        {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "Nobody:SWE"}, 3,
          "no component named Nobody"},
         {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE", "--pick", "FIN",
           "--cancel"},
          2, "exclude each other"},
-        {{"translate", "missing.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "missing.dfm"},
+        {{"translate", "missing.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 3, "missing.dfm"},
         {{"translate", "--help"}, 0, ""},
     };
     for (const TCase& c : cases) {
@@ -110,7 +110,7 @@ TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
     const TProcessResult result =
         RunProgram(kLangtool, {"translate", "bad.dfm", "--database", ".", "--table", "STRINGS", "--run", "SWE"},
                    FFolder.Path().string());
-    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Err.rfind("bad.dfm:2:", 0), 0u) << result.Err;
 }
 

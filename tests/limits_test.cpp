@@ -102,7 +102,7 @@ TEST_F(Limits, LangtoolPrintRefusesATooDeepFile)
     const std::string path = (FFolder.Path() / "deep.dfm").string();
     std::ofstream(path) << Repeat("object TPanel\n", kDeep) << Repeat("end\n", kDeep);
     const auto result = testing_support::RunProgram(testing_support::kLangtool, {"print", path});
-    EXPECT_EQ(result.ExitCode, 2);
+    EXPECT_EQ(result.ExitCode, 3);
     EXPECT_EQ(result.Out, "");
     EXPECT_NE(result.Err.find(path + ":1001:1: objects are nested more than 1000 levels deep"), std::string::npos)
         << result.Err;

@@ -1,19 +1,14 @@
-// langtool's commands. Each takes the arguments after its name and returns
-// the process's exit status: 0 success, 1 the run failed, 2 bad usage or
-// unreadable input. Messages go to std::cerr, results to std::cout.
+// langtool's commands, one TCommand each, defined beside their runs.
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "langtool/Cli.h"
 
 namespace langtool {
 
-using TArgs = std::span<const std::string_view>;
-
-int Create(TArgs AArgs);     // create a translation table and its indexes
-int Import(TArgs AArgs);     // fill it from CSV
-int Lookup(TArgs AArgs);     // translate one text
-int Print(TArgs AArgs);      // write a form description back in normal form
-int Translate(TArgs AArgs);  // run translations over a form description
+extern const TCommand kCreate;     // a translation table and its indexes
+extern const TCommand kImport;     // CSV rows into it, all or none
+extern const TCommand kLookup;     // one text from one language into another
+extern const TCommand kPrint;      // a form description in normal form
+extern const TCommand kTranslate;  // translation runs over a form description
 
 }  // namespace langtool

@@ -1,6 +1,5 @@
 // langtool's table commands: create, import and lookup.
 //
-//   options        --name value / --name=value, then positional arguments
 //   create         a translation table, one text column and index per language
 //   import         CSV rows into it, all or none
 //   lookup         one text from one language into another, as a run does it
@@ -9,13 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
-#include <optional>
+#include <memory>
 #include <sstream>
 
 #include "langtool/Commands.h"
@@ -28,71 +27,6 @@ namespace {
 
 // Width of each language column made by create.
 constexpr int kTextSize = 255;
-
-class EUsage : public vcl::Exception {
-public:
-    using vcl::Exception::Exception;
-};
-
-// The options of one command: each --name takes one value.
-struct TOptions {
-    std::map<std::string, std::string, std::less<>> Values;
-    std::vector<std::string> Positional;
-
-    std::optional<std::string> Get(std::string_view AName) const
-    {
-        auto it = Values.find(AName);
-        return it == Values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    std::string Required(std::string_view AName) const
-    {
-        auto value = Get(AName);
-        if (!value)
-            throw EUsage("--" + std::string(AName) + " is required");
-        return *value;
-    }
-};
-
-TOptions ParseOptions(TArgs AArgs, std::initializer_list<std::string_view> AKnown)
-{
-    TOptions options;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < AArgs.size(); ++i) {
-        std::string_view arg = AArgs[i];
-        if (optionsEnd || arg.size() < 2 || arg.substr(0, 2) != "--") {
-            options.Positional.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        arg.remove_prefix(2);
-        std::string name(arg.substr(0, arg.find('=')));
-        if (std::find(AKnown.begin(), AKnown.end(), name) == AKnown.end())
-            throw EUsage("unknown option --" + name);
-        std::string value;
-        if (arg.find('=') != std::string_view::npos) {
-            value = std::string(arg.substr(arg.find('=') + 1));
-        } else {
-            if (i + 1 >= AArgs.size())
-                throw EUsage("--" + name + " needs a value");
-            value = std::string(AArgs[++i]);
-        }
-        if (options.Values.count(name))
-            throw EUsage("--" + name + " is given twice");
-        options.Values[name] = value;
-    }
-    return options;
-}
-
-// A table name makes a file name and index names: no folders, no extension.
-std::string CheckTableName(const std::string& AName)
-{
-    if (AName.empty() || AName.find_first_of("/.") != std::string::npos || AName.find('\0') != std::string::npos)
-        throw EUsage("the table name '" + AName + "' must be a plain name without folder or extension");
-    return AName;
-}
 
 // A language code: one to three upper-case letters, as runs compare them.
 bool IsLanguageCode(std::string_view ACode)
@@ -126,26 +60,6 @@ void CheckCodes(const std::vector<std::string>& ACodes, const char* AWhere)
     }
 }
 
-// Runs `body`, mapping errors to exit codes: 2 bad usage, AFailure for the
-// framework's errors.
-template <class F>
-int Guard(const char* ACommand, int AFailure, F&& ABody)
-{
-    try {
-        return ABody();
-    } catch (const EUsage& e) {
-        std::cerr << "langtool " << ACommand << ": " << e.Message() << "\n(see 'langtool " << ACommand
-                  << " --help')\n";
-        return 2;
-    } catch (const vcl::Exception& e) {
-        std::cerr << "langtool " << ACommand << ": " << e.Message() << '\n';
-        return AFailure;
-    } catch (const std::exception& e) {
-        std::cerr << "langtool " << ACommand << ": " << e.what() << '\n';
-        return AFailure;
-    }
-}
-
 // "name" with every " doubled: how a name enters the DDL below.
 std::string QuoteIdent(std::string_view AName)
 {
@@ -168,7 +82,7 @@ void Exec(sqlite3* ADb, const std::string& ASql, const std::string& APath)
         rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        throw vcl::EDatabaseError("cannot create the table in " + APath + ": " + sqlite3_errmsg(ADb));
+        throw EFailed("cannot create the table in " + APath + ": " + sqlite3_errmsg(ADb));
 }
 
 }  // namespace
@@ -176,209 +90,255 @@ void Exec(sqlite3* ADb, const std::string& ASql, const std::string& APath)
 // ---------------------------------------------------------------------------
 // create
 
-int Create(TArgs AArgs)
+namespace {
+
+struct TCreateOptions {
+    TTableOptions Table;
+    std::string Languages;
+};
+
+int RunCreate(const TCreateOptions& AOptions)
 {
-    return Guard("create", 1, [&] {
-        const TOptions options = ParseOptions(AArgs, {"database", "table", "languages"});
-        if (!options.Positional.empty())
-            throw EUsage("unexpected argument '" + options.Positional[0] + "'");
-        const std::string folder = options.Required("database");
-        const std::string name = CheckTableName(options.Required("table"));
-        const std::vector<std::string> codes = SplitCodes(options.Required("languages"));
-        CheckCodes(codes, "--languages");
+    const std::vector<std::string> codes = SplitCodes(AOptions.Languages);
+    CheckCodes(codes, "--languages");
+    vcl::TTable table(nullptr);
+    SetTable(table, AOptions.Table);
+    const std::string name = table.TableName();
+    const std::string path = table.TableFileName();
+    // The file is made here, exclusively: an existing one (or a link) is
+    // never overwritten.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw EFailed(path + " already exists; it is not overwritten (choose another --table, or remove it)");
+        throw EFailed("cannot create " + path + ": " + std::strerror(errno));
+    }
+    ::close(fd);
 
-        vcl::TTable table(nullptr);
-        table.SetDatabaseName(folder);
-        table.SetTableName(name);
-        const std::string path = table.TableFileName();
-        struct stat info {};
-        const std::string dir = path.substr(0, path.find_last_of('/') + 1);
-        if (::stat(dir.empty() ? "." : dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-            throw EUsage("the folder '" + folder + "' does not exist");
-        // The file is made here, exclusively: an existing one (or a link) is
-        // never overwritten.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                throw vcl::EDatabaseError(path + " already exists; it is not overwritten");
-            throw vcl::EDatabaseError("cannot create " + path + ": " + std::strerror(errno));
-        }
-        ::close(fd);
-
-        sqlite3* db = nullptr;
-        try {
-            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
-                throw vcl::EDatabaseError("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
-            sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
-            sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
-            std::string columns;
-            for (const std::string& code : codes)
-                columns += (columns.empty() ? "" : ", ") + QuoteIdent(code) + " CHAR(" +
-                           std::to_string(kTextSize) + ")";
-            std::vector<std::string> statements{"BEGIN",
-                                                "CREATE TABLE " + QuoteIdent(name) + " (" + columns + ")"};
-            for (const std::string& code : codes)
-                statements.push_back("CREATE INDEX " + QuoteIdent(name + "_" + code) + " ON " + QuoteIdent(name) +
-                                     " (" + QuoteIdent(code) + ")");
-            statements.emplace_back("COMMIT");
-            for (const std::string& sql : statements)
-                Exec(db, sql, path);
-            sqlite3_close(db);
-        } catch (...) {
-            sqlite3_close(db);
-            ::unlink(path.c_str());
-            throw;
-        }
-        std::cerr << "langtool create: " << path << " with " << codes.size() << " languages\n";
-        return 0;
-    });
+    sqlite3* db = nullptr;
+    try {
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
+            throw EFailed("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
+        std::string columns;
+        for (const std::string& code : codes)
+            columns += (columns.empty() ? "" : ", ") + QuoteIdent(code) + " CHAR(" + std::to_string(kTextSize) + ")";
+        std::vector<std::string> statements{"BEGIN", "CREATE TABLE " + QuoteIdent(name) + " (" + columns + ")"};
+        for (const std::string& code : codes)
+            statements.push_back("CREATE INDEX " + QuoteIdent(name + "_" + code) + " ON " + QuoteIdent(name) + " (" +
+                                 QuoteIdent(code) + ")");
+        statements.emplace_back("COMMIT");
+        for (const std::string& sql : statements)
+            Exec(db, sql, path);
+        sqlite3_close(db);
+    } catch (...) {
+        sqlite3_close(db);
+        ::unlink(path.c_str());
+        throw;
+    }
+    std::cerr << "langtool create: " << path << " with " << codes.size() << " languages\n";
+    return esSuccess;
 }
+
+TRun DefineCreate(CLI::App& ACommand)
+{
+    auto options = std::make_shared<TCreateOptions>();
+    AddTableOptions(ACommand, options->Table);
+    ACommand.add_option("--languages", options->Languages, "the language codes, one column each, in order")
+        ->required()
+        ->type_name("ENG,SWE,...");
+    return [options] { return RunCreate(*options); };
+}
+
+}  // namespace
+
+const TCommand kCreate = {
+    "create",
+    "create --database DIR --table NAME --languages ENG,SWE,...",
+    "make a translation table: a column and an index per language",
+    "Makes the translation table NAME in the folder DIR (the file NAME.db): one\n"
+    "text column of 255 characters per language, in the order given, and for\n"
+    "each language the index NAME_<code> that lookups from that language use.\n"
+    "The folder must exist; an existing table is never overwritten.\n"
+    "A language code is one to three letters A-Z (ENG, SWE, FIN, DEU, FRA).\n",
+    {},
+    DefineCreate,
+};
 
 // ---------------------------------------------------------------------------
 // import
 
-int Import(TArgs AArgs)
+namespace {
+
+struct TImportOptions {
+    TTableOptions Table;
+    std::string Encoding = "utf-8";
+    std::string File;
+};
+
+int RunImport(const TImportOptions& AOptions)
 {
-    return Guard("import", 1, [&]() -> int {
-        const TOptions options = ParseOptions(AArgs, {"database", "table", "encoding"});
-        if (options.Positional.size() != 1)
-            throw EUsage(options.Positional.empty() ? "the CSV file is missing" : "give one CSV file");
-        const std::string encodingName = options.Get("encoding").value_or("utf-8");
-        TCsvEncoding encoding;
-        if (vcl::SameText(encodingName, "utf-8") || vcl::SameText(encodingName, "utf8"))
-            encoding = TCsvEncoding::Utf8;
-        else if (vcl::SameText(encodingName, "cp1252") || vcl::SameText(encodingName, "windows-1252"))
-            encoding = TCsvEncoding::Cp1252;
-        else
-            throw EUsage("unknown encoding '" + encodingName + "' (utf-8 or cp1252)");
-        const std::string csvPath = options.Positional[0];
+    TCsvEncoding encoding;
+    if (vcl::SameText(AOptions.Encoding, "utf-8") || vcl::SameText(AOptions.Encoding, "utf8"))
+        encoding = TCsvEncoding::Utf8;
+    else if (vcl::SameText(AOptions.Encoding, "cp1252") || vcl::SameText(AOptions.Encoding, "windows-1252"))
+        encoding = TCsvEncoding::Cp1252;
+    else
+        throw EUsage("unknown encoding '" + AOptions.Encoding + "' (utf-8 or cp1252)");
+    const std::string& csvPath = AOptions.File;
 
-        vcl::TTable table(nullptr);
-        table.SetDatabaseName(options.Required("database"));
-        table.SetTableName(CheckTableName(options.Required("table")));
-        try {
-            table.Open();
-        } catch (const vcl::Exception& e) {
-            std::cerr << "langtool import: " << e.Message() << '\n';
-            return 2;
-        }
+    vcl::TTable table(nullptr);
+    SetTable(table, AOptions.Table);
+    OpenTable(table);
 
-        std::ifstream file(csvPath, std::ios::binary);
-        if (!file) {
-            std::cerr << "langtool import: cannot read " << csvPath << '\n';
-            return 2;
-        }
-        std::stringstream content;
-        content << file.rdbuf();
+    std::ifstream file(csvPath, std::ios::binary);
+    if (!file)
+        throw EFailed("cannot read " + csvPath + ": " + std::strerror(errno));
+    std::stringstream content;
+    content << file.rdbuf();
 
-        // Everything is checked before the first row is written.
-        std::vector<TCsvRecord> records;
-        try {
-            records = ParseCsv(CsvToUtf8(content.str(), encoding));
-        } catch (const ECsvError& e) {
-            std::cerr << csvPath << ":" << e.Line() << ": " << e.Reason() << "; nothing was imported\n";
-            return 1;
-        }
-        if (records.empty()) {
-            std::cerr << csvPath << ": the file is empty; it needs a header row of language codes; nothing was imported\n";
-            return 1;
-        }
-        const TCsvRecord& header = records.front();
-        std::vector<vcl::TField*> fields;
-        for (const std::string& code : header.Fields) {
-            vcl::TField* field = nullptr;
-            for (int i = 0; i < table.FieldCount(); ++i)
-                if (table.Fields(i)->FieldName() == code)
-                    field = table.Fields(i);
-            if (!field) {
-                std::cerr << csvPath << ":" << header.Line << ": '" << code << "' is no column of table "
-                          << table.TableName() << "; nothing was imported\n";
-                return 1;
-            }
-            if (std::find(fields.begin(), fields.end(), field) != fields.end()) {
-                std::cerr << csvPath << ":" << header.Line << ": the column " << code
-                          << " is named twice; nothing was imported\n";
-                return 1;
-            }
-            fields.push_back(field);
-        }
-        for (std::size_t r = 1; r < records.size(); ++r) {
-            const TCsvRecord& record = records[r];
-            if (record.Fields.size() != fields.size()) {
-                std::cerr << csvPath << ":" << record.Line << ": " << record.Fields.size() << " fields, but the header has "
-                          << fields.size() << "; nothing was imported\n";
-                return 1;
-            }
+    // Everything is checked before the first row is written.
+    const auto refuse = [&](int ALine, const std::string& AReason) {
+        return EFailed(AReason + "; nothing was imported",
+                       ALine > 0 ? csvPath + ":" + std::to_string(ALine) : csvPath);
+    };
+    std::vector<TCsvRecord> records;
+    try {
+        records = ParseCsv(CsvToUtf8(content.str(), encoding));
+    } catch (const ECsvError& e) {
+        throw refuse(e.Line(), e.Reason());
+    }
+    if (records.empty())
+        throw refuse(0, "the file is empty; it needs a header row of language codes");
+    const TCsvRecord& header = records.front();
+    std::vector<vcl::TField*> fields;
+    for (const std::string& code : header.Fields) {
+        vcl::TField* field = nullptr;
+        for (int i = 0; i < table.FieldCount(); ++i)
+            if (table.Fields(i)->FieldName() == code)
+                field = table.Fields(i);
+        if (!field)
+            throw refuse(header.Line, "'" + code + "' is no column of table " + table.TableName());
+        if (std::find(fields.begin(), fields.end(), field) != fields.end())
+            throw refuse(header.Line, "the column " + code + " is named twice");
+        fields.push_back(field);
+    }
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const TCsvRecord& record = records[r];
+        if (record.Fields.size() != fields.size())
+            throw refuse(record.Line, std::to_string(record.Fields.size()) + " fields, but the header has " +
+                                          std::to_string(fields.size()));
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            if (fields[c]->DataType() == vcl::ftString &&
+                vcl::CharCount(record.Fields[c]) > static_cast<std::size_t>(fields[c]->Size()))
+                throw refuse(record.Line, "the " + header.Fields[c] + " text has " +
+                                              std::to_string(vcl::CharCount(record.Fields[c])) +
+                                              " characters; the column holds " + std::to_string(fields[c]->Size()));
+    }
+
+    table.StartTransaction();
+    std::size_t r = 1;
+    try {
+        for (; r < records.size(); ++r) {
+            table.Append();
             for (std::size_t c = 0; c < fields.size(); ++c)
-                if (fields[c]->DataType() == vcl::ftString &&
-                    vcl::CharCount(record.Fields[c]) > static_cast<std::size_t>(fields[c]->Size())) {
-                    std::cerr << csvPath << ":" << record.Line << ": the " << header.Fields[c] << " text has "
-                              << vcl::CharCount(record.Fields[c]) << " characters; the column holds "
-                              << fields[c]->Size() << "; nothing was imported\n";
-                    return 1;
-                }
+                fields[c]->SetAsString(records[r].Fields[c]);
+            table.Post();
         }
-
-        table.StartTransaction();
-        std::size_t r = 1;
-        try {
-            for (; r < records.size(); ++r) {
-                table.Append();
-                for (std::size_t c = 0; c < fields.size(); ++c)
-                    fields[c]->SetAsString(records[r].Fields[c]);
-                table.Post();
-            }
-            table.Commit();
-        } catch (const vcl::Exception& e) {
-            table.Rollback();
-            std::cerr << csvPath << ":" << records[std::min(r, records.size() - 1)].Line << ": " << e.Message()
-                      << "; nothing was imported\n";
-            return 1;
-        }
-        std::cerr << "langtool import: " << records.size() - 1 << " rows into " << table.TableFileName() << '\n';
-        return 0;
-    });
+        table.Commit();
+    } catch (const vcl::Exception& e) {
+        table.Rollback();
+        throw refuse(records[std::min(r, records.size() - 1)].Line, e.Message());
+    }
+    std::cerr << "langtool import: " << records.size() - 1 << " rows into " << table.TableFileName() << '\n';
+    return esSuccess;
 }
+
+TRun DefineImport(CLI::App& ACommand)
+{
+    auto options = std::make_shared<TImportOptions>();
+    ACommand.add_option("FILE.csv", options->File, "the rows to import")->required();
+    AddTableOptions(ACommand, options->Table);
+    ACommand.add_option("--encoding", options->Encoding, "the file's encoding: utf-8 (the default) or cp1252")
+        ->type_name("NAME");
+    return [options] { return RunImport(*options); };
+}
+
+}  // namespace
+
+const TCommand kImport = {
+    "import",
+    "import FILE.csv --database DIR --table NAME [--encoding utf-8|cp1252]",
+    "add CSV rows to a translation table, all or none",
+    "Adds the rows of FILE.csv to the table. The first row names the columns\n"
+    "(language codes, in any order, each once); each further row is one new row\n"
+    "of the table, a blank cell an empty text. CSV as RFC 4180: fields in double\n"
+    "quotes may hold commas, line breaks and \"\" for a quote; CRLF or LF; a\n"
+    "UTF-8 byte-order mark is skipped. A file with an error anywhere imports\n"
+    "nothing and names its line (FILE:LINE: ...).\n",
+    {},
+    DefineImport,
+};
 
 // ---------------------------------------------------------------------------
 // lookup
 
-int Lookup(TArgs AArgs)
+namespace {
+
+struct TLookupOptions {
+    TTableOptions Table;
+    std::string From;
+    std::string To;
+    std::string Text;
+};
+
+int RunLookup(const TLookupOptions& AOptions)
 {
-    return Guard("lookup", 2, [&]() -> int {
-        const TOptions options = ParseOptions(AArgs, {"database", "table", "from", "to"});
-        if (options.Positional.size() != 1)
-            throw EUsage(options.Positional.empty() ? "the text to look up is missing" : "give one text");
-        const std::string name = options.Required("table");
-        const std::string from = options.Required("from");
-        const std::string to = options.Required("to");
-        // The same steps as a translation run: the index of the language the
-        // text is in, the target column by its number.
-        vcl::TTable table(nullptr);
-        table.SetDatabaseName(options.Required("database"));
-        table.SetTableName(name);
-        table.SetIndexName(name + "_" + from);
-        table.Open();
-        vcl::TStringList columns;
-        table.GetFieldNames(columns);
-        const int target = columns.IndexOf(to);
-        if (target < 0) {
-            std::string list;
-            for (int i = 0; i < columns.Count(); ++i)
-                list += (i ? ", " : "") + columns.Strings(i);
-            throw EUsage("the table has no language " + to + " (it has " + list + ")");
-        }
-        table.SetKey();
-        table.IndexFields(0)->SetAsString(options.Positional[0]);
-        if (!table.GotoKey()) {
-            std::cerr << "langtool lookup: '" << options.Positional[0] << "' is not among the " << from << " texts of "
-                      << table.TableFileName() << '\n';
-            return 1;
-        }
-        std::cout << table.Fields(target)->AsString() << '\n';
-        return 0;
-    });
+    // The same steps as a translation run: the index of the language the
+    // text is in, the target column by its number.
+    vcl::TTable table(nullptr);
+    SetTable(table, AOptions.Table);
+    const std::vector<std::string> languages = TableLanguages(table);
+    CheckLanguage(table, languages, AOptions.From);
+    CheckLanguage(table, languages, AOptions.To);
+    OpenTable(table, AOptions.From);
+    const int target =
+        static_cast<int>(std::find(languages.begin(), languages.end(), AOptions.To) - languages.begin());
+    table.SetKey();
+    table.IndexFields(0)->SetAsString(AOptions.Text);
+    if (!table.GotoKey()) {
+        std::cerr << "langtool lookup: '" << AOptions.Text << "' is not among the " << AOptions.From << " texts of "
+                  << table.TableFileName() << '\n';
+        return esNo;
+    }
+    std::cout << table.Fields(target)->AsString() << '\n';
+    return esSuccess;
 }
+
+TRun DefineLookup(CLI::App& ACommand)
+{
+    auto options = std::make_shared<TLookupOptions>();
+    ACommand.add_option("TEXT", options->Text, "the text, exactly as a form shows it")->required();
+    AddTableOptions(ACommand, options->Table);
+    ACommand.add_option("--from", options->From, "the language TEXT is in")->required()->type_name("LANG");
+    ACommand.add_option("--to", options->To, "the language to translate it into")->required()->type_name("LANG");
+    return [options] { return RunLookup(*options); };
+}
+
+}  // namespace
+
+const TCommand kLookup = {
+    "lookup",
+    "lookup TEXT --database DIR --table NAME --from LANG --to LANG",
+    "translate one text as a translation run does",
+    "Finds TEXT among the LANG texts of the table, through the index\n"
+    "NAME_<LANG> as a translation run does (texts compare exactly), and prints\n"
+    "the same row's text in the language --to (an empty line when that cell\n"
+    "is empty).\n",
+    "TEXT is not among the texts of the language --from",
+    DefineLookup,
+};
 
 }  // namespace langtool

@@ -1,6 +1,7 @@
 // langtool translate: translation runs over a form description, without a
 // screen. The result is written as a form description to stdout; stderr
 // gets one line per run and every message a run showed.
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,113 +17,27 @@ namespace langtool {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: langtool translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]\n";
-
-constexpr std::string_view kHelp =
-    "usage: langtool translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ...\n"
-    "                          [--pick LANG | --cancel]\n"
-    "\n"
-    "Reads the form description FORM, relabels it with one translation run per\n"
-    "--run, in order, and writes the resulting description to standard output.\n"
-    "The runs use the form's own TLanguageDialog (the first it owns) or a new one,\n"
-    "pointed at table NAME in folder DIR. A run translates COMPONENT (by name)\n"
-    "with everything inside it, or the whole form, into LANG, from the language\n"
-    "the previous run left (the dialog's NativeLanguage at first).\n"
-    "\n"
-    "  --database DIR   the folder of the translation table, with or without a\n"
-    "                   trailing '/'\n"
-    "  --table NAME     the translation table (NAME.db in DIR)\n"
-    "  --run [C:]LANG   one run into LANG, of component C or the form\n"
-    "  --pick LANG      show the language picker in every run and answer it by\n"
-    "                   checking LANG and accepting\n"
-    "  --cancel         show the language picker in every run and cancel it\n"
-    "\n"
-    "Standard error gets one line per run (component, language, result) and\n"
-    "every message the run showed. Event handlers are kept by name, not bound.\n"
-    "\n"
-    "Exit status: 0 every run succeeded; 1 a run failed; 2 bad usage, or FORM is\n"
-    "unreadable or malformed.\n";
-
-struct TRun {
+struct TRunSpec {
     std::string Component;  // empty: the form
     std::string Language;
 };
 
-struct TOptions {
+struct TTranslateOptions {
     std::string Form;
-    std::string Database;
-    std::string Table;
-    std::vector<TRun> Runs;
+    TTableOptions Table;
+    std::vector<std::string> Runs;
     std::optional<std::string> Pick;
     bool Cancel = false;
 };
 
-int BadUsage(const std::string& AMessage)
+TRunSpec ParseRun(const std::string& AValue)
 {
-    std::cerr << "langtool translate: " << AMessage << '\n' << kUsage;
-    return 2;
-}
-
-// Parses AArgs into AOptions; returns an exit status when the run must end
-// here (help, bad usage).
-std::optional<int> ParseOptions(TArgs AArgs, TOptions& AOptions)
-{
-    for (std::size_t i = 0; i < AArgs.size(); ++i) {
-        const std::string_view arg = AArgs[i];
-        const auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= AArgs.size())
-                return std::nullopt;
-            return std::string(AArgs[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kHelp;
-            return 0;
-        }
-        if (arg == "--database" || arg == "--table" || arg == "--run" || arg == "--pick") {
-            const std::optional<std::string> v = value();
-            if (!v)
-                return BadUsage(std::string(arg) + " needs a value");
-            if (arg == "--database") {
-                AOptions.Database = *v;
-            } else if (arg == "--table") {
-                AOptions.Table = *v;
-            } else if (arg == "--pick") {
-                AOptions.Pick = *v;
-            } else {
-                const std::size_t colon = v->find(':');
-                TRun run;
-                if (colon != std::string::npos) {
-                    run.Component = v->substr(0, colon);
-                    run.Language = v->substr(colon + 1);
-                    if (run.Component.empty())
-                        return BadUsage("--run " + *v + ": the component's name is missing before ':'");
-                } else {
-                    run.Language = *v;
-                }
-                AOptions.Runs.push_back(run);
-            }
-        } else if (arg == "--cancel") {
-            AOptions.Cancel = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return BadUsage("unknown option '" + std::string(arg) + "'");
-        } else if (!AOptions.Form.empty()) {
-            return BadUsage("one FORM only, found also '" + std::string(arg) + "'");
-        } else {
-            AOptions.Form = arg;
-        }
-    }
-    if (AOptions.Form.empty())
-        return BadUsage("missing FORM");
-    if (AOptions.Database.empty())
-        return BadUsage("missing --database DIR");
-    if (AOptions.Table.empty())
-        return BadUsage("missing --table NAME");
-    if (AOptions.Runs.empty())
-        return BadUsage("missing --run [COMPONENT:]LANG");
-    if (AOptions.Pick && AOptions.Cancel)
-        return BadUsage("--pick and --cancel exclude each other");
-    return std::nullopt;
+    const std::size_t colon = AValue.find(':');
+    if (colon == std::string::npos)
+        return {{}, AValue};
+    if (colon == 0)
+        throw EUsage("--run " + AValue + ": the component's name is missing before ':'");
+    return {AValue.substr(0, colon), AValue.substr(colon + 1)};
 }
 
 // The dialog the runs use: the form's own (the first it owns) or a new one.
@@ -151,28 +66,23 @@ vcl::TModalResult Pick(vcl::TCustomForm& AForm, const std::string& ALanguage)
     return vcl::mrCancel;
 }
 
-}  // namespace
-
-int Translate(TArgs AArgs)
+int RunTranslate(const TTranslateOptions& AOptions)
 {
-    TOptions options;
-    if (const std::optional<int> status = ParseOptions(AArgs, options))
-        return *status;
+    if (AOptions.Pick && AOptions.Cancel)
+        throw EUsage("--pick and --cancel exclude each other");
+    std::vector<TRunSpec> runs;
+    for (const std::string& value : AOptions.Runs)
+        runs.push_back(ParseRun(value));
+    const std::string& tableName = CheckTableName(AOptions.Table.Table);
+    const std::string database = DatabaseName(AOptions.Table.Database);
 
     vcl::THeadlessScope headless;
-    std::unique_ptr<vcl::TComponent> root;
     std::string className;
-    try {
-        root = ReadFormFile(options.Form, className);
-    } catch (const vcl::Exception& e) {
-        std::cerr << e.what() << '\n';
-        return 2;
-    }
-
-    for (const TRun& run : options.Runs)
+    const std::unique_ptr<vcl::TComponent> root = ReadFormFile(AOptions.Form, className);
+    for (const TRunSpec& run : runs)
         if (!run.Component.empty() && !root->FindComponent(run.Component))
-            return BadUsage("--run " + run.Component + ":" + run.Language + ": the form has no component named " +
-                            run.Component);
+            throw EFailed("--run " + run.Component + ":" + run.Language + ": the form has no component named " +
+                          run.Component);
 
     language::TLanguageDialog* dialog = FindDialog(*root);
     std::unique_ptr<language::TLanguageDialog> ownDialog;
@@ -180,20 +90,17 @@ int Translate(TArgs AArgs)
         ownDialog = std::make_unique<language::TLanguageDialog>(nullptr);
         dialog = ownDialog.get();
     }
-    std::string database = options.Database;
-    if (database.back() != '/')
-        database += '/';
     dialog->SetDatabase(database);
-    dialog->SetTable(options.Table);
-    if (options.Pick || options.Cancel)
+    dialog->SetTable(tableName);
+    if (AOptions.Pick || AOptions.Cancel)
         dialog->SetShowDialog(true);
     headless->ModalResponder = [&](vcl::TCustomForm& AForm) {
-        return options.Pick ? Pick(AForm, *options.Pick) : vcl::mrCancel;
+        return AOptions.Pick ? Pick(AForm, *AOptions.Pick) : vcl::mrCancel;
     };
 
     bool allSucceeded = true;
-    for (std::size_t i = 0; i < options.Runs.size(); ++i) {
-        const TRun& run = options.Runs[i];
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TRunSpec& run = runs[i];
         vcl::TComponent* target = run.Component.empty() ? root.get() : root->FindComponent(run.Component);
         headless->ClearRecords();
         dialog->SetLanguage(run.Language);
@@ -210,14 +117,41 @@ int Translate(TArgs AArgs)
         allSucceeded = allSucceeded && result;
     }
 
-    try {
-        std::cout << WriteForm(*root, className);
-    } catch (const vcl::Exception& e) {
-        std::cerr << "langtool translate: " << e.what() << '\n';
-        return 1;
-    }
-    std::cout.flush();
-    return allSucceeded ? 0 : 1;
+    std::cout << WriteForm(*root, className);
+    return allSucceeded ? esSuccess : esNo;
 }
+
+TRun DefineTranslate(CLI::App& ACommand)
+{
+    auto options = std::make_shared<TTranslateOptions>();
+    ACommand.add_option("FORM", options->Form, "the form description")->required();
+    AddTableOptions(ACommand, options->Table);
+    ACommand.add_option("--run", options->Runs, "one run into LANG, of component C (by name) or\nthe whole form; repeatable, run in order")
+        ->required()
+        ->type_name("[C:]LANG");
+    ACommand.add_option("--pick", options->Pick, "show the language picker in every run and\nanswer it by checking LANG and accepting")
+        ->type_name("LANG");
+    ACommand.add_flag("--cancel", options->Cancel, "show the language picker in every run and\ncancel it");
+    return [options] { return RunTranslate(*options); };
+}
+
+}  // namespace
+
+const TCommand kTranslate = {
+    "translate",
+    "translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]",
+    "run translations over a form description and print the result",
+    "Reads the form description FORM, relabels it with one translation run per\n"
+    "--run, in order, and writes the resulting description to standard output.\n"
+    "The runs use the form's own TLanguageDialog (the first it owns) or a new one,\n"
+    "pointed at table NAME in folder DIR. A run translates COMPONENT (by name)\n"
+    "with everything inside it, or the whole form, into LANG, from the language\n"
+    "the previous run left (the dialog's NativeLanguage at first).\n"
+    "\n"
+    "Standard error gets one line per run (component, language, result) and\n"
+    "every message the run showed. Event handlers are kept by name, not bound.\n",
+    "a run failed (its message is on standard error)",
+    DefineTranslate,
+};
 
 }  // namespace langtool
