@@ -189,17 +189,6 @@ std::string ExtraArgument(const CLI::App& AApp)
     return "unexpected argument '" + extra + "'";
 }
 
-// The table layer's message as part of one of the tool's sentences: its
-// first letter in lower case unless it starts a name.
-std::string Reason(const std::string& AMessage)
-{
-    std::string reason = AMessage;
-    if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
-        std::islower(static_cast<unsigned char>(reason[1])))
-        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-    return reason;
-}
-
 int Report(std::string_view ACommand, const ECommandError& AError)
 {
     if (!AError.Where().empty())
@@ -341,6 +330,15 @@ int Main(int argc, char** argv)
 
 // ---------------------------------------------------------------------------
 // table options
+
+std::string Reason(const std::string& AMessage)
+{
+    std::string reason = AMessage;
+    if (reason.size() > 1 && std::isupper(static_cast<unsigned char>(reason[0])) &&
+        std::islower(static_cast<unsigned char>(reason[1])))
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+    return reason;
+}
 
 void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions)
 {

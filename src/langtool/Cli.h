@@ -135,6 +135,10 @@ void CheckLanguage(const vcl::TTable& ATable, const std::vector<std::string>& AL
 // what to do.
 void OpenTable(vcl::TTable& ATable, const std::string& ALanguage = {});
 
+// The framework's message AMessage as part of one of the tool's sentences:
+// its first letter in lower case unless it starts a name.
+std::string Reason(const std::string& AMessage);
+
 // "ENG, SWE, FIN".
 std::string JoinNames(const std::vector<std::string>& ANames);
 

@@ -3,11 +3,6 @@
 //   create         a translation table, one text column and index per language
 //   import         CSV rows into it, all or none
 //   lookup         one text from one language into another, as a run does it
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
@@ -60,31 +55,6 @@ void CheckCodes(const std::vector<std::string>& ACodes, const char* AWhere)
     }
 }
 
-// "name" with every " doubled: how a name enters the DDL below.
-std::string QuoteIdent(std::string_view AName)
-{
-    std::string result = "\"";
-    for (char c : AName)
-        result += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return result + '"';
-}
-
-// Runs one statement of DDL, built from quoted identifiers only, on a
-// connection this command made itself; a text with more is refused.
-void Exec(sqlite3* ADb, const std::string& ASql, const std::string& APath)
-{
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    int rc = sqlite3_prepare_v2(ADb, ASql.c_str(), static_cast<int>(ASql.size()), &stmt, &tail);
-    if (rc == SQLITE_OK && tail && *tail)
-        rc = SQLITE_MISUSE;
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw EFailed("cannot create the table in " + APath + ": " + sqlite3_errmsg(ADb));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -103,42 +73,21 @@ int RunCreate(const TCreateOptions& AOptions)
     CheckCodes(codes, "--languages");
     vcl::TTable table(nullptr);
     SetTable(table, AOptions.Table);
-    const std::string name = table.TableName();
-    const std::string path = table.TableFileName();
-    // The file is made here, exclusively: an existing one (or a link) is
-    // never overwritten.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        if (errno == EEXIST)
-            throw EFailed(path + " already exists; it is not overwritten (choose another --table, or remove it)");
-        throw EFailed("cannot create " + path + ": " + std::strerror(errno));
+    vcl::TTableDef def;
+    def.Name = table.TableName();
+    for (const std::string& code : codes) {
+        def.Fields.push_back({code, {}, vcl::ftString, kTextSize});
+        def.Indexes.push_back({def.Name + "_" + code, {code}});
     }
-    ::close(fd);
-
-    sqlite3* db = nullptr;
     try {
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK)
-            throw EFailed("cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, static_cast<int*>(nullptr));
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, static_cast<int*>(nullptr));
-        std::string columns;
-        for (const std::string& code : codes)
-            columns += (columns.empty() ? "" : ", ") + QuoteIdent(code) + " CHAR(" + std::to_string(kTextSize) + ")";
-        std::vector<std::string> statements{"BEGIN", "CREATE TABLE " + QuoteIdent(name) + " (" + columns + ")"};
-        for (const std::string& code : codes)
-            statements.push_back("CREATE INDEX " + QuoteIdent(name + "_" + code) + " ON " + QuoteIdent(name) + " (" +
-                                 QuoteIdent(code) + ")");
-        statements.emplace_back("COMMIT");
-        for (const std::string& sql : statements)
-            Exec(db, sql, path);
-        sqlite3_close(db);
-    } catch (...) {
-        sqlite3_close(db);
-        ::unlink(path.c_str());
-        throw;
+        vcl::CreateTable(table.DatabaseName(), def);
+    } catch (const vcl::EDatabaseError& e) {
+        const std::string message = Reason(e.Message());
+        throw EFailed(message.find("already exists") == std::string::npos
+                          ? message
+                          : message + " (choose another --table, or remove that table first)");
     }
-    std::cerr << "langtool create: " << path << " with " << codes.size() << " languages\n";
+    std::cerr << "langtool create: " << table.TableFileName() << " with " << codes.size() << " languages\n";
     return esSuccess;
 }
 

@@ -1,6 +1,8 @@
 // DbTables: TTable over the SQLite engine (SqliteEngine_p.h).
 #include "vcl/db/DbTables.h"
 
+#include <algorithm>
+
 #include "vcl/db/SqliteEngine_p.h"
 
 namespace vcl {
@@ -275,6 +277,43 @@ void TTable::Rollback()
     FInTransaction = false;
     FEngine->Rollback();
     Refresh();
+}
+
+void CreateTable(const std::string& ADatabaseName, const TTableDef& ADef)
+{
+    const auto checkName = [](const std::string& AName, const char* AWhat) {
+        if (AName.empty() || AName.find('\0') != std::string::npos)
+            throw EDatabaseError(std::string("The ") + AWhat + " name '" + AName.substr(0, AName.find('\0')) +
+                                 "' is empty or holds a NUL character");
+    };
+    checkName(ADef.Name, "table");
+    if (ADef.Name.find_first_of("/.") != std::string::npos)
+        throw EDatabaseError("The table name '" + ADef.Name + "' names a folder or an extension");
+    if (ADef.Fields.empty())
+        throw EDatabaseError("Table '" + ADef.Name + "' needs at least one field");
+    for (const TFieldDef& field : ADef.Fields) {
+        checkName(field.Name, "field");
+        if (field.DataType == ftUnknown)
+            throw EDatabaseError("Field '" + field.Name + "' has no type");
+        if (field.DataType == ftString && field.Size <= 0)
+            throw EDatabaseError("Text field '" + field.Name + "' needs a size");
+    }
+    for (const TIndexDef& index : ADef.Indexes) {
+        checkName(index.Name, "index");
+        if (index.Fields.empty())
+            throw EDatabaseError("Index '" + index.Name + "' has no key fields");
+        for (const std::string& key : index.Fields)
+            if (std::none_of(ADef.Fields.begin(), ADef.Fields.end(),
+                             [&](const TFieldDef& AField) { return SameText(AField.Name, key); }))
+                throw EDatabaseError("Index '" + index.Name + "' names the unknown field '" + key + "'");
+    }
+    if (ADatabaseName.find('\0') != std::string::npos)
+        throw EDatabaseError("The folder name holds a NUL character");
+    detail::TOpenParams params;
+    params.Path = ADatabaseName + ADef.Name + ".db";
+    params.Folder = ADatabaseName;
+    params.Table = ADef.Name;
+    detail::CreateSqliteTable(params, ADef);
 }
 
 void RegisterDbClasses()

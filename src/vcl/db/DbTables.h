@@ -136,4 +136,25 @@ private:
     std::unique_ptr<detail::TTableEngine> FEngine;
 };
 
+// An index to create: its name and key fields, in key order.
+struct TIndexDef {
+    std::string Name;
+    std::vector<std::string> Fields;
+};
+
+// A table to create: fields (text fields with their Size, integers, reals,
+// booleans) in column order, and its indexes.
+struct TTableDef {
+    std::string Name;
+    std::vector<TFieldDef> Fields;
+    std::vector<TIndexDef> Indexes;
+};
+
+// Creates the table ADef where ADatabaseName says (a folder, with its
+// trailing separator: the file <folder><Name>.db), with its indexes, all or
+// nothing, through the same hardened connection as opening. The folder
+// must exist; an existing table or file is never touched. Names are
+// quoted, never read as SQL. Raises EDatabaseError naming what failed.
+void CreateTable(const std::string& ADatabaseName, const TTableDef& ADef);
+
 }  // namespace vcl

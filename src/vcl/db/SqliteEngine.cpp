@@ -8,10 +8,14 @@
 // (QuoteIdent) and integers this code formats; every value is bound.
 #include "vcl/db/SqliteEngine_p.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 namespace vcl::detail {
@@ -984,6 +988,61 @@ void TTableEngine::Rollback() noexcept
 {
     sqlite3_exec(FConnection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
     Forget();
+}
+
+// ---------------------------------------------------------------------------
+// Creating a table
+
+void CreateSqliteTable(const TOpenParams& AParams, const TTableDef& ADef)
+{
+    const std::string& path = AParams.Path;
+    struct stat info {};
+    const std::string folder = AParams.Folder.empty() ? std::string(".") : AParams.Folder;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw EDatabaseError("Database folder " + Quoted(AParams.Folder.empty() ? folder : AParams.Folder) +
+                             " does not exist (creating " + path + ")");
+    // The file is made here, exclusively: an existing one (or a link) is
+    // never overwritten.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw EDatabaseError(path + " already exists; it is not overwritten");
+        throw EDatabaseError("Cannot create " + path + ": " + std::strerror(errno));
+    }
+    ::close(fd);
+    try {
+        const TConnection connection(path, AParams.Folder, false);
+        std::string columns;
+        for (const TFieldDef& field : ADef.Fields) {
+            std::string type;
+            switch (field.DataType) {
+            case ftString: type = "CHAR(" + std::to_string(field.Size) + ")"; break;
+            case ftInteger: type = "INTEGER"; break;
+            case ftFloat: type = "REAL"; break;
+            case ftBoolean: type = "BOOLEAN"; break;
+            case ftUnknown: break;
+            }
+            columns += (columns.empty() ? "" : ", ") + QuoteIdent(field.Name) + " " + type;
+        }
+        std::vector<std::string> statements{"BEGIN IMMEDIATE",
+                                            "CREATE TABLE " + QuoteIdent(ADef.Name) + " (" + columns + ")"};
+        for (const TIndexDef& index : ADef.Indexes) {
+            std::string keys;
+            for (const std::string& key : index.Fields)
+                keys += (keys.empty() ? "" : ", ") + QuoteIdent(key);
+            statements.push_back("CREATE INDEX " + QuoteIdent(index.Name) + " ON " + QuoteIdent(ADef.Name) + " (" +
+                                 keys + ")");
+        }
+        statements.emplace_back("COMMIT");
+        for (const std::string& sql : statements) {
+            TStatement stmt = connection.Prepare(sql);
+            if (sqlite3_step(stmt.Get()) != SQLITE_DONE)
+                connection.Fail("Cannot create table " + Quoted(ADef.Name));
+        }
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
 }
 
 }  // namespace vcl::detail

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vcl/db/Db.h"
+#include "vcl/db/DbTables.h"
 
 namespace vcl::detail {
 
@@ -197,5 +197,10 @@ private:
     std::map<int, std::int64_t> FAnchors;
     void Learn(int ARecNo, std::int64_t ARowId);
 };
+
+// Creates the file AParams.Path with the table ADef (checked by the
+// caller) and its indexes, in one transaction through a TConnection; never
+// overwrites, and leaves no file behind when it fails.
+void CreateSqliteTable(const TOpenParams& AParams, const TTableDef& ADef);
 
 }  // namespace vcl::detail
