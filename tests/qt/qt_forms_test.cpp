@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -23,6 +25,7 @@
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/controls/TabNotebk.h"
 #include "vcl/controls/Tabs.h"
+#include "vcl/controls/TextFit.h"
 
 using namespace vcl;
 using namespace easier::test;
@@ -524,6 +527,92 @@ TEST_F(FormTest, ShiftF10OpensThePopUpOfTheFocusedControlAsTheMenuKeyDoes)
         shown->close();
         ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
     }
+}
+
+TEST_F(FormTest, TextsAreMeasuredInTheControlsFontAsQtDrawsThem)
+{
+    auto* button = Add<TButton>(Form.get(), "Button1", 8, 8, 89, 33);
+    auto* check = Add<TCheckBox>(Form.get(), "CheckBox1", 8, 50, 129, 17);
+    auto* radio = Add<TRadioButton>(Form.get(), "RadioButton1", 8, 80, 60, 17);
+    auto* header = Add<THeader>(Form.get(), "Header1", 8, 110, 300, 33);
+    header->Sections()->SetStrings(std::vector<std::string>{"As", "Seems to"});
+    header->SetSectionWidth(0, 60);
+    header->SetSectionWidth(1, 60);
+    auto* bold = new TFont;
+    bold->SetHeight(-20);
+    bold->SetStyle(TFontStyles{fsBold});
+    check->SetFont(bold);
+    delete bold;
+    Show();
+
+    // Each case: a text known to fit and one known not to, by Qt's own
+    // measure of the widget showing it.
+    struct TCase {
+        TControl* Control;
+        const char* Widget;
+        const char* Property;
+        const char* Text;
+    };
+    const TCase cases[] = {
+        {button, "Button1", "Caption", "Much"},
+        {button, "Button1", "Caption", "Tatsächlich nicht so"},
+        {check, "CheckBox1", "Caption", "So"},
+        {check, "CheckBox1", "Caption", "Aussi difficile"},
+        {radio, "RadioButton1", "Caption", "Alls"},
+        {radio, "RadioButton1", "Caption", "Überhaupt"},
+        {header, "Header1", "Sections[1]", "Verkar"},
+        {header, "Header1", "Sections[1]", "Seems to"},
+    };
+    int fits = 0;
+    for (const TCase& c : cases) {
+        QWidget* widget = Widget<QWidget>(c.Widget);
+        ASSERT_NE(widget, nullptr);
+        const std::optional<TTextFit> fit = MeasureTextFit(*c.Control, c.Property, c.Text);
+        ASSERT_TRUE(fit.has_value()) << c.Text;
+        const QString shown = QString::fromUtf8(c.Text);
+        // The width in the font the widget shows, the room by the style's
+        // own size for that text.
+        EXPECT_EQ(fit->Width, widget->fontMetrics().horizontalAdvance(shown)) << c.Text;
+        int needed = 0;
+        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(pushButton);
+            option.text = shown;
+            needed = pushButton->style()
+                         ->sizeFromContents(QStyle::CT_PushButton, &option,
+                                            QSize(widget->fontMetrics().horizontalAdvance(shown), 1), pushButton)
+                         .width();
+        } else if (auto* box = qobject_cast<QAbstractButton*>(widget)) {
+            box->setText(shown);
+            needed = box->sizeHint().width();
+        } else {
+            QStyleOptionHeader option;
+            option.initFrom(widget);
+            option.text = shown;
+            needed = widget->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), widget).width();
+        }
+        const int available = std::string(c.Property) == "Caption" ? c.Control->Width() : header->SectionWidth(1);
+        EXPECT_EQ(fit->Fits(), needed <= available) << c.Text << ": Qt needs " << needed << " of " << available;
+        // How far it overflows, to a pixel or two of rounding (where it
+        // fits, the style's minimum sizes may weigh in).
+        if (!fit->Fits()) {
+            EXPECT_NEAR(fit->Width - fit->Room, needed - available, 2) << c.Text;
+        }
+        fits += fit->Fits();
+    }
+    EXPECT_EQ(fits, 4) << "every second case overflows";
+
+    // An outline lies over the whole control, on top, and goes again.
+    WidgetSet().OutlineControl(*header, true);
+    auto* outline = Widget<QWidget>("Header1")->findChild<QWidget*>("Outline");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), Widget<QWidget>("Header1")->rect());
+    EXPECT_TRUE(outline->testAttribute(Qt::WA_TransparentForMouseEvents));
+    header->SetWidth(200);
+    EXPECT_EQ(outline->width(), 200);
+    WidgetSet().OutlineControl(*header, false);
+    EXPECT_EQ(Widget<QWidget>("Header1")->findChild<QWidget*>("Outline"), nullptr);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "vcl/controls/Graphics.h"
 
 #include <array>
@@ -65,6 +66,12 @@ void TFont::SetHeight(int AHeight)
 }
 
 int TFont::Size() const { return static_cast<int>(std::lround(-FHeight * 72.0 / 96.0)); }
+
+int TFont::PixelSize() const
+{
+    const int pixels = FHeight < 0 ? -FHeight : static_cast<int>(std::lround(FHeight * 0.8));
+    return std::max(1, pixels);
+}
 
 void TFont::SetSize(int ASize) { SetHeight(-static_cast<int>(std::lround(ASize * 96.0 / 72.0))); }
 

@@ -126,6 +126,9 @@ class TFont : public TPersistent {
     void SetHeight(int AHeight);
     int Size() const;
     void SetSize(int ASize);
+    // The characters' height in pixels, at least 1: -Height, or about four
+    // fifths of a positive Height (the height of the character cell).
+    int PixelSize() const;
     TColor Color() const { return FColor; }
     void SetColor(TColor AColor);
     TFontStyles Style() const { return FStyle; }

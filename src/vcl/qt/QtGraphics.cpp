@@ -27,9 +27,7 @@ QString FontFamily(const std::string& AName)
 QFont ToQFont(const TFont& AFont)
 {
     QFont font(FontFamily(AFont.Name()));
-    int height = AFont.Height();
-    int pixels = height < 0 ? -height : static_cast<int>(std::lround(height * 0.8));
-    font.setPixelSize(std::max(1, pixels));
+    font.setPixelSize(AFont.PixelSize());
     TFontStyles style = AFont.Style();
     font.setBold(style.Contains(fsBold));
     font.setItalic(style.Contains(fsItalic));

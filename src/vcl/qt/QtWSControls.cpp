@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "vcl/qt/QtGraphics_p.h"
 
@@ -77,7 +78,51 @@ private:
     }
 };
 
+// A red frame over a widget, passing the mouse through; it follows the
+// widget's size.
+class TOutline : public QWidget {
+public:
+    explicit TOutline(QWidget* AParent) : QWidget(AParent)
+    {
+        setObjectName(QStringLiteral("Outline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        AParent->installEventFilter(this);
+        setGeometry(AParent->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        else if (AEvent->type() == QEvent::ChildAdded)
+            raise();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(QColor(220, 0, 0), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
 }  // namespace
+
+void TQtControlPeer::SetOutlined(bool AOn)
+{
+    if (!FWidget || AOn == static_cast<bool>(FOutline))
+        return;
+    if (AOn)
+        FOutline = new TOutline(FWidget.data());
+    else
+        delete FOutline.data();
+}
 
 TQtControlPeer::~TQtControlPeer()
 {

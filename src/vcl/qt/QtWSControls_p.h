@@ -41,6 +41,10 @@ public:
     // Makes the widget (CreateWidget), places it and pushes the whole state.
     void Initialize();
 
+    // A red outline on top of the widget, or none. Tests find it as the
+    // widget's child named "Outline".
+    void SetOutlined(bool AOn);
+
 protected:
     // The widget of this control, made inside AParent (nullptr: a window).
     virtual QWidget* CreateWidget(QWidget* AParent) = 0;
@@ -76,6 +80,7 @@ protected:
 private:
     TControl& FControl;
     QPointer<QWidget> FWidget;
+    QPointer<QWidget> FOutline;
     bool FWriting = false;
     TChange FWritingAspect = TChange::State;
     std::shared_ptr<int> FLife = std::make_shared<int>(0);

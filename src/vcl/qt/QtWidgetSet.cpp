@@ -10,6 +10,8 @@
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cstdlib>
 #include <map>
@@ -19,6 +21,7 @@
 #include "vcl/qt/QtGraphics_p.h"
 #include "vcl/help/Help.h"
 #include "vcl/qt/QtHelp_p.h"
+#include "vcl/qt/QtWSControls_p.h"
 #include "vcl/qt/QtWSForms_p.h"
 #include "vcl/qt/QtWidgetSet_p.h"
 
@@ -254,6 +257,68 @@ bool TQtWidgetSet::ExecuteDialog(TCommonDialog& ADialog)
         style.Include(fsStrikeOut);
     font.SetStyle(style);
     return true;
+}
+
+int TQtWidgetSet::TextWidth(const TFont& AFont, std::string_view AText) const
+{
+    return QFontMetrics(ToQFont(AFont)).horizontalAdvance(ToQString(AText));
+}
+
+int TQtWidgetSet::FrameWidth(TTextFrame AFrame, const TFont& AFont) const
+{
+    QStyle* style = QApplication::style();
+    const QFont font = ToQFont(AFont);
+    const QFontMetrics metrics(font);
+    // What a style adds to contents far wider than any minimum it keeps.
+    constexpr int wide = 10000;
+    const QSize contents(wide, metrics.height());
+    switch (AFrame) {
+    case TTextFrame::PushButton: {
+        QStyleOptionButton option;
+        option.fontMetrics = metrics;
+        option.text = QStringLiteral("M");
+        return style->sizeFromContents(QStyle::CT_PushButton, &option, contents, nullptr).width() - wide;
+    }
+    case TTextFrame::ButtonGlyph:
+        // QPushButton puts its icon and four pixels before the text.
+        return style->pixelMetric(QStyle::PM_ButtonIconSize) + 4;
+    case TTextFrame::CheckBox:
+    case TTextFrame::RadioButton: {
+        QStyleOptionButton option;
+        option.fontMetrics = metrics;
+        option.text = QStringLiteral("M");
+        const auto type = AFrame == TTextFrame::CheckBox ? QStyle::CT_CheckBox : QStyle::CT_RadioButton;
+        return style->sizeFromContents(type, &option, contents, nullptr).width() - wide;
+    }
+    case TTextFrame::HeaderSection: {
+        QStyleOptionHeader option;
+        option.fontMetrics = metrics;
+        option.text = QStringLiteral("M");
+        const int needed = style->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), nullptr).width();
+        return needed - metrics.size(0, option.text).width();
+    }
+    case TTextFrame::GroupBoxTitle: {
+        QStyleOptionGroupBox option;
+        option.fontMetrics = metrics;
+        option.text = QStringLiteral("M");
+        option.rect = QRect(0, 0, wide, 10 * metrics.height());
+        option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        option.textAlignment = Qt::AlignLeft;
+        const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, nullptr);
+        // The title's offset from the left edge, kept on the right too,
+        // and what the label adds around its text.
+        return 2 * label.left() + label.width() - metrics.horizontalAdvance(option.text);
+    }
+    case TTextFrame::ScrollBar:
+        return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    return 0;
+}
+
+void TQtWidgetSet::OutlineControl(TControl& AControl, bool AOn)
+{
+    if (qt::TQtControlPeer* peer = qt::PeerOf(&AControl))
+        peer->SetOutlined(AOn);
 }
 
 }  // namespace vcl

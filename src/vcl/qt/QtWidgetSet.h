@@ -41,6 +41,11 @@ public:
     void ProcessMessages() override;
     // A TFontDialog as Qt's font dialog.
     bool ExecuteDialog(TCommonDialog& ADialog) override;
+    // Qt's font metrics and the application style's measures, on screen
+    // and offscreen alike.
+    int TextWidth(const TFont& AFont, std::string_view AText) const override;
+    int FrameWidth(TTextFrame AFrame, const TFont& AFont) const override;
+    void OutlineControl(TControl& AControl, bool AOn) override;
 
     // True between Terminate and the end of Run.
     bool Terminated() const;

@@ -1,5 +1,6 @@
 #include "vcl/widgetset/Headless.h"
 
+#include "vcl/controls/Graphics.h"
 #include "vcl/controls/Menus.h"
 
 namespace vcl {
@@ -36,6 +37,7 @@ void THeadlessWidgetSet::ClearRecords()
     FPopups.clear();
     FShownForms.clear();
     FModalForms.clear();
+    FOutlined.clear();
     FTerminated = false;
     FRunCount = 0;
 }
@@ -88,6 +90,30 @@ void THeadlessWidgetSet::Terminate() { FTerminated = true; }
 bool THeadlessWidgetSet::ExecuteDialog(TCommonDialog& ADialog)
 {
     return DialogResponder ? DialogResponder(ADialog) : false;
+}
+
+int HeadlessCharWidth(const TFont& AFont) { return (3 * AFont.PixelSize() + 2) / 5; }
+
+int THeadlessWidgetSet::TextWidth(const TFont& AFont, std::string_view AText) const
+{
+    int characters = 0;
+    for (unsigned char c : AText)
+        if ((c & 0xC0) != 0x80)  // not a continuation byte
+            ++characters;
+    return characters * HeadlessCharWidth(AFont);
+}
+
+int THeadlessWidgetSet::FrameWidth(TTextFrame AFrame, const TFont&) const
+{
+    return HeadlessFrameWidths[static_cast<std::size_t>(AFrame)];
+}
+
+void THeadlessWidgetSet::OutlineControl(TControl& AControl, bool AOn)
+{
+    if (AOn)
+        FOutlined.insert(&AControl);
+    else
+        FOutlined.erase(&AControl);
 }
 
 THeadlessScope::THeadlessScope()

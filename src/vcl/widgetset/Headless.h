@@ -3,14 +3,17 @@
 //   THeadlessWidgetSet   the default widget set: creates no peers, records
 //                        every message box, help request, pop-up and form
 //                        shown; modal forms and message boxes are answered
-//                        by responders a test installs
+//                        by responders a test installs; measures text with
+//                        a fixed-pitch estimate
 //   THeadlessScope       installs a fresh headless set for one scope (a
 //                        test) and puts the previous one back
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,9 @@ public:
     // Forms in the order ShowForm was called for them, and ShowModal.
     const std::vector<const TCustomForm*>& ShownForms() const { return FShownForms; }
     const std::vector<const TCustomForm*>& ModalForms() const { return FModalForms; }
+    // The controls outlined now (for comparison only: a control destroyed
+    // since may still be listed).
+    const std::set<const TControl*>& Outlined() const { return FOutlined; }
     bool Terminated() const { return FTerminated; }
     int RunCount() const { return FRunCount; }
     void ClearRecords();
@@ -74,15 +80,31 @@ public:
     void ProcessMessages() override {}
     bool ExecuteDialog(TCommonDialog& ADialog) override;
 
+    // A fixed-pitch estimate that tests can rely on: every character (code
+    // point) is HeadlessCharWidth(AFont) pixels wide; the frames are the
+    // constants below.
+    int TextWidth(const TFont& AFont, std::string_view AText) const override;
+    int FrameWidth(TTextFrame AFrame, const TFont& AFont) const override;
+    void OutlineControl(TControl& AControl, bool AOn) override;
+
 private:
     std::vector<TMessageRecord> FMessages;
     std::vector<THelpRecord> FHelpRequests;
     std::vector<TPopupRecord> FPopups;
     std::vector<const TCustomForm*> FShownForms;
     std::vector<const TCustomForm*> FModalForms;
+    std::set<const TControl*> FOutlined;
     bool FTerminated = false;
     int FRunCount = 0;
 };
+
+// The headless widget set's width of one character: three fifths of the
+// font's pixel size, rounded (8 pixels at 13, 5 at 9).
+int HeadlessCharWidth(const TFont& AFont);
+// The headless widget set's frames, in pixels, in TTextFrame order.
+inline constexpr int HeadlessFrameWidths[] = {12, 20, 20, 20, 8, 16, 16};
+static_assert(std::size(HeadlessFrameWidths) == static_cast<std::size_t>(TTextFrame::ScrollBar) + 1,
+              "one width per TTextFrame");
 
 // The modal result of a message box button (mbHelp: mrNone).
 TModalResult ModalResultOf(TMsgDlgBtn AButton);

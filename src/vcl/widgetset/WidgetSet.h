@@ -26,6 +26,7 @@ class TCustomForm;
 class TPopupMenu;
 class TApplication;
 class TCommonDialog;
+class TFont;
 
 enum class TChange : std::uint8_t {
     Bounds,    // Left, Top, Width, Height (and the layout that follows)
@@ -63,6 +64,18 @@ inline constexpr int HELP_CONTEXT = 1;
 inline constexpr int HELP_QUIT = 2;
 inline constexpr int HELP_CONTENTS = 3;
 inline constexpr int HELP_INDEX = 3;
+
+// What stands beside a control's text on its line, for measuring how much
+// room the control leaves the text.
+enum class TTextFrame : std::uint8_t {
+    PushButton,     // a push button's frame and margins, left and right
+    ButtonGlyph,    // a button's glyph and the gap after it
+    CheckBox,       // a check box's box and the gap after it
+    RadioButton,    // a radio button's circle and the gap after it
+    HeaderSection,  // a header section's margins, left and right
+    GroupBoxTitle,  // what a group box's frame keeps beside its title
+    ScrollBar,      // the width of a vertical scroll bar
+};
 
 // What a form's window adds around its client area, in pixels.
 struct TFrameExtents {
@@ -118,6 +131,16 @@ public:
     // Runs a common dialog (a font dialog) modally; false when the user
     // cancelled or the widget set has none to show.
     virtual bool ExecuteDialog(TCommonDialog& /*ADialog*/) { return false; }
+
+    // Text measuring, in pixels, as this widget set draws: how wide AText
+    // (UTF-8, one line, drawn as it stands) is in AFont, and how wide a
+    // part AFrame of a control is whose text is in AFont.
+    virtual int TextWidth(const TFont& AFont, std::string_view AText) const = 0;
+    virtual int FrameWidth(TTextFrame AFrame, const TFont& AFont) const = 0;
+    // Draws a red outline around AControl, on top of it (AOn), or takes it
+    // away. It goes with the control's peer; the headless set keeps a list
+    // for tests to see.
+    virtual void OutlineControl(TControl& AControl, bool AOn) = 0;
 };
 
 // The widget set in use. Until SetWidgetSet is called it is a
