@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "language/FormLanguage.h"
+#include "vcl/stream/Stream.h"
 #include "support/LanguageFixture.h"
 #include "support/TranslationTables.h"
 
@@ -238,6 +239,55 @@ TEST_F(RunTest, LanguageIsUpperCasedInPlaceUpToANul)
         FDialog->Execute(FForm.get());
         EXPECT_EQ(FDialog->Language(), c.Kept);
     }
+}
+
+TEST_F(RunTest, TextsNotFoundGoToOnTextNotFoundInTheOrderOfTheRun)
+{
+    // "Panel" and "Hint" are in the table; the rest are not, in no column.
+    FForm = ReadForm("object Panel1: TPanel\n Caption = 'Panel'\n Hint = 'Unknown hint'\n"
+                     " object Label1: TLabel\n  Caption = 'Nowhere'\n end\n"
+                     " object Button1: TButton\n  Caption = 'Hint'\n end\n"
+                     " object Label2: TLabel\n end\n"
+                     "end\n",
+                     "Caption = 'Unknown form'\n");
+    FDialog = &Dialog(*FForm, AllControlTypeOptions);
+    struct TMiss {
+        TComponent* Component;
+        std::string Path;
+        std::string Text;
+        bool operator==(const TMiss&) const = default;
+    };
+    std::vector<TMiss> misses;
+    TObject* sender = nullptr;
+    FDialog->SetOnTextNotFound(TTextNotFoundEvent([&](TObject* ASender, TComponent* AComponent, const std::string& APath,
+                                                      const std::string& AText) {
+        sender = ASender;
+        misses.push_back({AComponent, APath, AText});
+    }));
+    ASSERT_TRUE(FDialog->Execute(FForm.get()));
+    TComponent* panel = FForm->FindComponent("Panel1");
+    const std::vector<TMiss> expected = {
+        {FForm.get(), "Form1.Caption", "Unknown form"},
+        {panel, "Form1.Panel1.Hint", "Unknown hint"},
+        {FForm->FindComponent("Label1"), "Form1.Panel1.Label1.Caption", "Nowhere"},
+    };
+    EXPECT_EQ(misses, expected);
+    EXPECT_EQ(sender, FDialog);
+    EXPECT_EQ(Text(*FForm, "Panel1.Caption"), "Panel sv");
+    EXPECT_EQ(Text(*FForm, "Label1.Caption"), "Nowhere");
+    // A label's empty caption is looked up, and the table has it.
+    EXPECT_EQ(Text(*FForm, "Label2.Caption"), "Empty sv");
+}
+
+TEST_F(RunTest, OnTextNotFoundIsUnassignedByDefaultAndNeverStored)
+{
+    TLanguageDialog dialog(nullptr);
+    EXPECT_FALSE(dialog.OnTextNotFound().Assigned());
+    // A handler given by code is not written with the component.
+    FDialog->SetOnTextNotFound(TTextNotFoundEvent([](TObject*, TComponent*, const std::string&, const std::string&) {}));
+    const std::string written = WriteComponent(*FForm);
+    EXPECT_EQ(written.find("OnTextNotFound"), std::string::npos) << written;
+    EXPECT_NE(written.find("LanguageDialog"), std::string::npos) << written;
 }
 
 }  // namespace

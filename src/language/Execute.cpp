@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "language/Language_p.h"
@@ -125,15 +126,34 @@ bool LookUpText(const std::string& AKey, std::string& ATranslation)
     return false;
 }
 
+namespace {
+
+TRunObserver& RunObserver()
+{
+    static TRunObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+TRunObserver SetRunObserver(TRunObserver AObserver) { return std::exchange(RunObserver(), std::move(AObserver)); }
+
 void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
 {
+    const TRunObserver& observer = RunObserver();
     for (const TTextSlot& slot : CollectTextSlots(ARoot, ADialog.Options())) {
-        const std::string key = SlotKey(slot, slot.Get());
+        const std::string text = slot.Get();
+        const std::string key = SlotKey(slot, text);
         if (!IsLookedUp(slot, key))
             continue;
         std::string translation;
-        if (LookUpText(key, translation))
+        const bool found = LookUpText(key, translation);
+        if (found)
             slot.Set(translation);
+        if (observer)
+            observer({slot, text, key, found, translation});
+        if (!found)
+            ADialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&ADialog), slot.Component, slot.Path, key);
     }
 }
 

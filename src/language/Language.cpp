@@ -11,6 +11,7 @@ VCL_BEGIN_CLASS(TLanguageDialog)
     VCL_PROP_STR(Language)
     VCL_PROP_BOOL(ShowDialog, false)
     VCL_PROP_SET(Options, ControlTypeOptionInfo)
+    VCL_PROP_EVENT(OnTextNotFound)
     VCL_METHOD_OTHER(Execute)
 VCL_END_CLASS()
 VCL_REGISTER(TLanguageDialog);

@@ -62,6 +62,11 @@ VCL_ENUM_INFO(ControlTypeOptionInfo, "TControlTypeOption",
               {acceptTTabbedNotebook, "acceptTTabbedNotebook"});
 static_assert(std::size(ControlTypeOptionInfoIdents_) == 16, "one name per option");
 
+// A text a run did not find in the table: the component whose property
+// holds it, the property's description path ("Form1.Panel1.Button1.Caption")
+// and the text as it was looked up (a grid title in its normalised form).
+using TTextNotFoundEvent = vcl::TEvent<vcl::TComponent*, const std::string&, const std::string&>;
+
 class TLanguageDialog : public vcl::TComponent {
     VCL_CLASS(TLanguageDialog, vcl::TComponent)
 
@@ -89,6 +94,13 @@ class TLanguageDialog : public vcl::TComponent {
     // Stores the set when it differs from the one held; nothing else.
     void SetOptions(TControlTypeOptions AValue);
 
+    // Runs for every text a run looks up and does not find, in the order
+    // of the run; the text stays as it is. Unassigned by default. During
+    // the run the table is read: record the misses, and write them to the
+    // table after Execute has returned.
+    const TTextNotFoundEvent& OnTextNotFound() const { return FOnTextNotFound; }
+    void SetOnTextNotFound(const TTextNotFoundEvent& AEvent) { FOnTextNotFound = AEvent; }
+
     // The language the owner's texts are in now: the column the next run
     // translates from. Empty until a run has set it.
     const std::string& CurrentLanguage() const { return FCurrentLanguage; }
@@ -111,6 +123,7 @@ private:
     std::string FCurrentLanguage;
     bool FShowDialog = false;
     TControlTypeOptions FOptions;
+    TTextNotFoundEvent FOnTextNotFound;
 };
 
 // Registers TFormLanguage and the control classes the picker creates.

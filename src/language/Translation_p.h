@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "language/Language.h"
@@ -12,6 +13,10 @@ namespace vcl {
 class TTable;
 class TStringList;
 }  // namespace vcl
+
+namespace language {
+struct TTextSlot;
+}
 
 namespace language::detail {
 
@@ -43,7 +48,23 @@ bool LookUpText(const std::string& AKey, std::string& ATranslation);
 
 // Relabels ARoot by the rules of the dialog's Options (CollectTextSlots),
 // slot by slot: each text is read, looked up (LookUpText) and, when found,
-// written before the next is read. Needs an open table and TargetColumn.
+// written before the next is read. A text not found goes to the dialog's
+// OnTextNotFound, and every slot looked up to the run observer. Needs an
+// open table and TargetColumn.
 void TranslateComponent(const TLanguageDialog& ADialog, vcl::TComponent* ARoot);
+
+// What a run did with one slot it looked up, told right after the slot
+// was written (when its text was found).
+struct TSlotOutcome {
+    const TTextSlot& Slot;
+    const std::string& Text;         // the slot's text when it was read
+    const std::string& Key;          // as it was looked up
+    bool Found;
+    const std::string& Translation;  // as the table holds it; empty when not found
+};
+using TRunObserver = std::function<void(const TSlotOutcome&)>;
+// Installs AObserver for the runs to come (nullptr: none); returns the
+// one installed before. The checks of translations watch runs this way.
+TRunObserver SetRunObserver(TRunObserver AObserver);
 
 }  // namespace language::detail
