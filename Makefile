@@ -4,6 +4,8 @@
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra CMake options for a new build folder (CI: -DEASIER_WERROR=ON).
+CMAKE_FLAGS ?=
 PACKAGES := $(shell sed -e 's/\#.*//' debian-packages.txt)
 
 .PHONY: all build test check fuzz faults demo bench deps clean
@@ -27,7 +29,7 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -42,7 +44,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 check: deps
-	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON
+	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -84,6 +86,7 @@ demo: build
 # Each benchmark program prints a table (and its own summary) and writes
 # JSON to $(BUILD_DIR)/bench/<program>.json.
 bench: build
+	cmake -S . -B $(BUILD_DIR) -DEASIER_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	@mkdir -p $(BUILD_DIR)/bench
 	@for program in $(BUILD_DIR)/bin/*_bench; do \

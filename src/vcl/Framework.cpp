@@ -1,4 +1,6 @@
-// The framework's class registrations, unit by unit.
+// The framework's class registrations, layer by layer and unit by unit.
+// Each layer's units register only their own classes; this file, above
+// every layer, is the one place that knows them all.
 #include "vcl/Framework.h"
 
 #include "vcl/controls/Buttons.h"
