@@ -29,7 +29,46 @@ class TOwnerWithField : public TComponent {
     TWatcher* Watcher1 = nullptr;
 };
 
+// An item with a title and a count of the collection's change reports.
+class TTitledItem : public TCollectionItem {
+    VCL_CLASS(TTitledItem, TCollectionItem)
+    explicit TTitledItem(TCollection* ACollection) : TCollectionItem(ACollection) {}
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& A)
+    {
+        FTitle = A;
+        Changed(false);
+    }
+    int Width() const { return FWidth; }
+    void SetWidth(int A) { FWidth = A; }
+
+private:
+    std::string FTitle = "untitled";  // set before the collection hears of the item
+    int FWidth = 0;
+};
+
+class TCountedCollection : public TCollection {
+public:
+    TCountedCollection() : TCollection(std::type_identity<TTitledItem>()) {}
+    std::vector<std::string> Updates;  // "*" for all, else the item's title
+    TTitledItem& At(int AIndex) { return static_cast<TTitledItem&>(*Items(AIndex)); }
+
+protected:
+    void Update(TCollectionItem* AItem) override
+    {
+        Updates.push_back(AItem ? static_cast<TTitledItem*>(AItem)->Title() : "*");
+        // Every item is whole when its collection hears of it.
+        for (int i = 0; i < Count(); ++i)
+            EXPECT_FALSE(At(i).Title().empty());
+    }
+};
+
 }  // namespace
+
+VCL_BEGIN_CLASS(TTitledItem)
+    VCL_PROP_STR(Title)
+    VCL_PROP_INT(Width)
+VCL_END_CLASS()
 
 VCL_BEGIN_CLASS(TWatcher)
 VCL_END_CLASS()
@@ -194,4 +233,53 @@ TEST(Component, RefusedInsertionLeavesTheComponentWithItsOwner)
     EXPECT_THROW(a->InsertComponent(a), EComponentError);
     EXPECT_EQ(a->Owner(), &first);
     EXPECT_EQ(child->Owner(), a);
+}
+
+TEST(Collection, ItemsBelongToTheirCollectionAndReportChanges)
+{
+    TCountedCollection columns;
+    auto& a = static_cast<TTitledItem&>(*columns.Add());
+    a.SetTitle("A");
+    auto& b = static_cast<TTitledItem&>(*columns.Insert(0));
+    b.SetTitle("B");
+    ASSERT_EQ(columns.Count(), 2);
+    EXPECT_EQ(&columns.At(0), &b);
+    EXPECT_EQ(a.Index(), 1);
+    EXPECT_NE(a.ID(), b.ID());
+    EXPECT_EQ(columns.FindItemID(a.ID()), &a);
+    EXPECT_EQ(columns.Updates, (std::vector<std::string>{"*", "A", "*", "B"}));
+
+    a.SetIndex(0);
+    EXPECT_EQ(&columns.At(0), &a);
+    EXPECT_THROW(a.SetIndex(2), EListError);
+    EXPECT_THROW(columns.Items(2), EListError);
+    EXPECT_THROW(columns.Insert(3), EListError);
+    EXPECT_EQ(columns.Count(), 2);
+
+    // Inside BeginUpdate/EndUpdate the changes are told once.
+    columns.Updates.clear();
+    columns.BeginUpdate();
+    columns.Add();
+    a.SetTitle("A2");
+    columns.Delete(2);
+    columns.EndUpdate();
+    EXPECT_EQ(columns.Updates, (std::vector<std::string>{"*"}));
+
+    // An item destroyed on its own leaves; Assign copies the published
+    // properties item by item.
+    delete &b;
+    ASSERT_EQ(columns.Count(), 1);
+    a.SetWidth(40);
+    TCountedCollection copy;
+    copy.Add();
+    copy.Add();
+    copy.Assign(columns);
+    ASSERT_EQ(copy.Count(), 1);
+    EXPECT_EQ(copy.At(0).Title(), "A2");
+    EXPECT_EQ(copy.At(0).Width(), 40);
+    EXPECT_EQ(copy.At(0).Collection(), &copy);
+    columns.Clear();
+    EXPECT_EQ(columns.Count(), 0);
+    TStringList strings;
+    EXPECT_THROW(copy.Assign(strings), EConvertError);
 }

@@ -146,9 +146,11 @@ VCL_BEGIN_CLASS(TComponent)
                 .Get = VCL_DETAIL_GET(Name), .Set = VCL_DETAIL_SET(Name, std::string), .Storable = false},
     VCL_PROP_INT_D(Tag, 0)
     TMemberInfo{.Member = TMemberKind::Property, .Name = "Left", .Kind = TTypeKind::Integer,
-                .Get = VCL_DETAIL_ORD_GET(DesignLeft), .Set = VCL_DETAIL_ORD_SET(DesignLeft), .HasDefault = true},
+                .Get = VCL_DETAIL_ORD_GET(DesignLeft), .Set = VCL_DETAIL_ORD_SET(DesignLeft), .HasDefault = true,
+                .Min = detail::OrdinalMin<int>(), .Max = detail::OrdinalMax<int>()},
     TMemberInfo{.Member = TMemberKind::Property, .Name = "Top", .Kind = TTypeKind::Integer,
-                .Get = VCL_DETAIL_ORD_GET(DesignTop), .Set = VCL_DETAIL_ORD_SET(DesignTop), .HasDefault = true},
+                .Get = VCL_DETAIL_ORD_GET(DesignTop), .Set = VCL_DETAIL_ORD_SET(DesignTop), .HasDefault = true,
+                .Min = detail::OrdinalMin<int>(), .Max = detail::OrdinalMax<int>()},
 VCL_END_CLASS()
 
 TComponent::TComponent(TComponent* AOwner)
@@ -353,6 +355,8 @@ void TComponent::GetChildren(const std::function<void(TComponent*)>& AProc, TCom
 
 void TComponent::Notification(TComponent*, TOperation) {}
 
+void TComponent::SetChildOrder(TComponent*, int) {}
+
 // ---------------------------------------------------------------------------
 // TStrings
 
@@ -548,6 +552,229 @@ void TStringList::PutObject(int AIndex, TObject* AObject)
 {
     CheckIndex(AIndex, Count());
     FItems[static_cast<std::size_t>(AIndex)].Object = AObject;
+    Changed();
+}
+
+// ---------------------------------------------------------------------------
+// TCollectionItem
+
+VCL_BEGIN_CLASS(TCollectionItem)
+VCL_END_CLASS()
+
+TCollectionItem::TCollectionItem(TCollection* ACollection) { SetCollection(ACollection); }
+
+TCollectionItem::~TCollectionItem()
+{
+    if (FCollection)
+        FCollection->RemoveItem(this);
+}
+
+void TCollectionItem::SetCollection(TCollection* ACollection)
+{
+    if (ACollection == FCollection)
+        return;
+    if (FCollection)
+        FCollection->RemoveItem(this);
+    if (ACollection)
+        ACollection->InsertItem(this, ACollection->FItems.size());
+}
+
+int TCollectionItem::Index() const
+{
+    if (!FCollection)
+        return -1;
+    const auto& items = FCollection->FItems;
+    return static_cast<int>(std::find(items.begin(), items.end(), this) - items.begin());
+}
+
+void TCollectionItem::SetIndex(int AIndex)
+{
+    const int current = Index();
+    if (current < 0 || current == AIndex)
+        return;
+    auto& items = FCollection->FItems;
+    if (AIndex < 0 || AIndex >= static_cast<int>(items.size()))
+        throw EListError("List index out of bounds (" + std::to_string(AIndex) + ")");
+    items.erase(items.begin() + current);
+    items.insert(items.begin() + AIndex, this);
+    FCollection->Changed();
+}
+
+std::string TCollectionItem::DisplayName() const { return ClassName(); }
+
+void TCollectionItem::Changed(bool AAllItems)
+{
+    if (FCollection)
+        FCollection->Changed(AAllItems ? nullptr : this);
+}
+
+namespace {
+
+// Copies the published properties of ASource to ADest, which is of
+// ASource's class or an ancestor of it.
+void CopyProperties(TObject& ADest, const TObject& ASource)
+{
+    for (const TMemberInfo* member : ADest.ClassType().Properties()) {
+        if (member->Kind == TTypeKind::Class) {
+            if (!member->Object)
+                continue;
+            TPersistent* dest = member->Object(ADest);
+            TPersistent* source = member->Object(const_cast<TObject&>(ASource));
+            if (dest && source && dest != source)
+                dest->Assign(*source);
+            continue;
+        }
+        if (member->Get && member->Set && member->Storable)
+            member->Set(ADest, member->Get(ASource));
+    }
+}
+
+}  // namespace
+
+void TCollectionItem::Assign(const TPersistent& ASource)
+{
+    if (&ASource == this)
+        return;
+    if (ASource.InheritsFrom(ClassType())) {
+        CopyProperties(*this, ASource);
+        return;
+    }
+    TPersistent::Assign(ASource);
+}
+
+// ---------------------------------------------------------------------------
+// TCollection
+
+VCL_BEGIN_CLASS(TCollection)
+VCL_END_CLASS()
+
+TCollection::TCollection(const TClassInfo& AItemClass, TItemFactory ACreateItem, TPersistent* AOwner)
+    : FItemClass(AItemClass), FCreateItem(ACreateItem), FOwner(AOwner)
+{
+}
+
+TCollection::~TCollection()
+{
+    ++FUpdateCount;  // no Update while the owner may be going too
+    while (!FItems.empty())
+        delete FItems.back();
+}
+
+TCollectionItem* TCollection::Items(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= Count())
+        throw EListError("List index out of bounds (" + std::to_string(AIndex) + ")");
+    return FItems[static_cast<std::size_t>(AIndex)];
+}
+
+TCollectionItem* TCollection::Add()
+{
+    // Update runs once the item's own constructor is done.
+    BeginUpdate();
+    TCollectionItem* item = nullptr;
+    try {
+        item = FCreateItem(this);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return item;
+}
+
+TCollectionItem* TCollection::Insert(int AIndex)
+{
+    if (AIndex < 0 || AIndex > Count())
+        throw EListError("List index out of bounds (" + std::to_string(AIndex) + ")");
+    BeginUpdate();
+    TCollectionItem* item = nullptr;
+    try {
+        item = Add();
+        item->SetIndex(AIndex);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return item;
+}
+
+void TCollection::Delete(int AIndex) { delete Items(AIndex); }
+
+void TCollection::Clear()
+{
+    if (FItems.empty())
+        return;
+    BeginUpdate();
+    while (!FItems.empty())
+        delete FItems.back();
+    EndUpdate();
+}
+
+TCollectionItem* TCollection::FindItemID(int AID) const
+{
+    for (TCollectionItem* item : FItems)
+        if (item->FID == AID)
+            return item;
+    return nullptr;
+}
+
+void TCollection::BeginUpdate() { ++FUpdateCount; }
+
+void TCollection::EndUpdate()
+{
+    if (--FUpdateCount == 0 && FChangedInUpdate) {
+        FChangedInUpdate = false;
+        Update(nullptr);
+    }
+}
+
+void TCollection::Assign(const TPersistent& ASource)
+{
+    const auto* source = dynamic_cast<const TCollection*>(&ASource);
+    if (!source) {
+        TPersistent::Assign(ASource);
+        return;
+    }
+    if (source == this)
+        return;
+    BeginUpdate();
+    try {
+        Clear();
+        for (TCollectionItem* item : source->FItems)
+            Add()->Assign(*item);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TCollection::Update(TCollectionItem*) {}
+
+void TCollection::Changed(TCollectionItem* AItem)
+{
+    if (FUpdateCount > 0)
+        FChangedInUpdate = true;
+    else
+        Update(AItem);
+}
+
+void TCollection::InsertItem(TCollectionItem* AItem, std::size_t AIndex)
+{
+    FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(AIndex), AItem);
+    AItem->FCollection = this;
+    AItem->FID = FNextID++;
+    Changed();
+}
+
+void TCollection::RemoveItem(TCollectionItem* AItem)
+{
+    const auto it = std::find(FItems.begin(), FItems.end(), AItem);
+    if (it == FItems.end())
+        return;
+    FItems.erase(it);
+    AItem->FCollection = nullptr;
     Changed();
 }
 

@@ -4,6 +4,8 @@
 //   TPersistent   an object that can be assigned and stored
 //   TComponent    owner, name, tag, owned components, free notification
 //   TStrings      the abstract string list; TStringList the plain one
+//   TCollection   a list of persistent items of one class (a status bar's
+//                 panels, a grid's columns); TCollectionItem one item
 //   registry      RegisterClass(es), FindClass, GetClass
 #pragma once
 
@@ -109,6 +111,10 @@ class TComponent : public TPersistent {
     virtual void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot);
     // The owner of children read inside this component (nullptr: the root).
     virtual TComponent* GetChildOwner() { return nullptr; }
+    // Moves AChild, one of this component's children, to position AOrder
+    // among them (a description's `object Label1: TLabel [2]`). Does
+    // nothing here; containers whose children have an order override it.
+    virtual void SetChildOrder(TComponent* AChild, int AOrder);
 
 protected:
     // AComponent is being inserted or removed: in this component's list of
@@ -221,6 +227,119 @@ private:
         TObject* Object = nullptr;
     };
     std::vector<TItem> FItems;
+};
+
+// ---------------------------------------------------------------------------
+// Collections
+
+class TCollection;
+
+// One item of a TCollection. The collection owns its items: destroying the
+// collection destroys them, and an item destroyed on its own leaves it.
+// Items are persistent objects with published properties, read from and
+// written to a description as `item ... end` inside `Name = < ... >`.
+class TCollectionItem : public TPersistent {
+    VCL_CLASS(TCollectionItem, TPersistent)
+
+    // Adds the new item at the end of ACollection (nullptr: none).
+    // NOTE: make items through TCollection::Add: an item constructed
+    // directly is announced to its collection (Update) before the
+    // constructor of its own class has run.
+    explicit TCollectionItem(TCollection* ACollection);
+    ~TCollectionItem() override;
+
+    TCollection* Collection() const { return FCollection; }
+    // Moves the item to the end of ACollection (nullptr: out of any).
+    void SetCollection(TCollection* ACollection);
+    // The position in the collection, or -1 outside any.
+    int Index() const;
+    // Moves the item to AIndex; raises EListError for an index out of bounds.
+    void SetIndex(int AIndex);
+    // A number unique within the collection, kept when items move.
+    int ID() const { return FID; }
+    // The name a designer shows; the class name unless a class says more.
+    virtual std::string DisplayName() const;
+
+    // Copies the published properties of ASource, an item of the same
+    // class or a descendant: ordinals, texts, lists, numbers, bytes and
+    // component references by value, sub-objects through their Assign.
+    void Assign(const TPersistent& ASource) override;
+
+protected:
+    // Tells the collection that this item changed (AAllItems: that the
+    // change may concern the others too).
+    void Changed(bool AAllItems);
+
+private:
+    friend class TCollection;
+    TCollection* FCollection = nullptr;
+    int FID = 0;
+};
+
+class TCollection : public TPersistent {
+    VCL_CLASS(TCollection, TPersistent)
+
+    // Makes a new item of the collection's class inside ACollection.
+    using TItemFactory = TCollectionItem* (*)(TCollection* ACollection);
+    template <class T>
+    static TCollectionItem* CreateItem(TCollection* ACollection)
+    {
+        return new T(ACollection);
+    }
+
+    // Items of class AItemClass, made by ACreateItem (CreateItem<T>).
+    // AOwner is the object whose property the collection is (GetOwner).
+    TCollection(const TClassInfo& AItemClass, TItemFactory ACreateItem, TPersistent* AOwner = nullptr);
+    // A collection of T: TCollection(std::type_identity<TStatusPanel>(), this).
+    template <class T>
+    explicit TCollection(std::type_identity<T>, TPersistent* AOwner = nullptr)
+        : TCollection(T::StaticClass(), &CreateItem<T>, AOwner)
+    {
+    }
+    ~TCollection() override;
+
+    const TClassInfo& ItemClass() const { return FItemClass; }
+    TPersistent* GetOwner() const { return FOwner; }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    // Raises EListError for an index out of bounds.
+    TCollectionItem* Items(int AIndex) const;
+    // A new item at the end; Insert puts it at AIndex (EListError).
+    TCollectionItem* Add();
+    TCollectionItem* Insert(int AIndex);
+    // Destroys the item at AIndex (EListError); Clear destroys them all.
+    void Delete(int AIndex);
+    void Clear();
+    // The item with that ID, or nullptr.
+    TCollectionItem* FindItemID(int AID) const;
+
+    // Changes inside BeginUpdate/EndUpdate are told once, at the end.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Replaces the items with copies of ASource's (a TCollection).
+    void Assign(const TPersistent& ASource) override;
+
+protected:
+    // Called after a change: AItem changed, or (nullptr) items were added,
+    // removed, moved or several changed. Owners override it to refresh
+    // what shows the items.
+    virtual void Update(TCollectionItem* AItem);
+    // Calls Update, or marks it due when inside BeginUpdate/EndUpdate.
+    void Changed(TCollectionItem* AItem = nullptr);
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem* AItem, std::size_t AIndex);
+    void RemoveItem(TCollectionItem* AItem);
+
+    const TClassInfo& FItemClass;
+    TItemFactory FCreateItem;
+    TPersistent* FOwner;
+    std::vector<TCollectionItem*> FItems;
+    int FNextID = 0;
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
 };
 
 // ---------------------------------------------------------------------------

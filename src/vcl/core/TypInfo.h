@@ -4,6 +4,7 @@
 //   TSet                a set of enumeration members held in one machine word
 //   TEvent, TNotifyEvent an event: callable code plus the handler's name
 //   TMethod             a handler as descriptions see it: name, object, method
+//   TBytes              binary data (a picture's bytes)
 //   TValue              a property value as the reader and writer see it
 //   TMemberInfo         one published property, field or method
 //   TClassInfo          a class: name, parent, factory, published members
@@ -22,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -168,6 +170,9 @@ using TNotifyEvent = TEvent<>;
 // ---------------------------------------------------------------------------
 // Values and members
 
+// Binary data as a description holds it in braces: {0A1B...}.
+using TBytes = std::vector<std::uint8_t>;
+
 enum class TTypeKind : std::uint8_t {
     Integer,      // int64; may carry identifiers (colours)
     Boolean,      // int64 0 or 1
@@ -176,13 +181,16 @@ enum class TTypeKind : std::uint8_t {
     String,       // std::string
     StringList,   // std::vector<std::string>
     IntegerList,  // std::vector<std::int64_t>
-    Class,        // an owned TPersistent sub-object (Font, Items)
+    Class,        // an owned TPersistent sub-object (Font, Items); a TCollection is
+                  // written as a collection of items <item ... end>
     Component,    // a reference to another component
     Method,       // an event (TEvent), seen as a TMethod
+    Float,        // double (1.5, 1.5E+2, a date as days)
+    Binary,       // TBytes
 };
 
 using TValue = std::variant<std::int64_t, std::string, std::vector<std::string>, std::vector<std::int64_t>,
-                            TComponent*, TMethod>;
+                            TComponent*, TMethod, double, TBytes>;
 
 // Public: the marker VCL_PUBLIC puts between a class's published members
 // and the properties it declares for descendants to publish.
@@ -204,6 +212,11 @@ struct TMemberInfo {
     const void* Signature = nullptr;               // events and methods: TEvent<...>::Signature()
     void (*Call)() = nullptr;                      // methods: the TEvent<...>::TCaller, cast
     bool (*SetField)(TObject&, TComponent*) = nullptr;  // fields; false on a type mismatch
+    double FloatDefault = 0;                       // Float kind: left out when equal
+    // Integer kind: the range of the property's type; the reader refuses a
+    // value outside it instead of wrapping it.
+    std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 
     bool IsOrdinal() const
     {
@@ -274,6 +287,25 @@ T FromOrdinal(std::int64_t AValue)
         return T::FromBits(static_cast<typename T::WordType>(AValue));
     else
         return static_cast<T>(AValue);
+}
+
+// The range of an integer property's type T (int, TColor ...); the full
+// int64 range for anything else.
+template <class T>
+constexpr std::int64_t OrdinalMin()
+{
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) < sizeof(std::int64_t))
+        return static_cast<std::int64_t>(std::numeric_limits<T>::min());
+    else
+        return std::numeric_limits<std::int64_t>::min();
+}
+template <class T>
+constexpr std::int64_t OrdinalMax()
+{
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) < sizeof(std::int64_t))
+        return static_cast<std::int64_t>(std::numeric_limits<T>::max());
+    else
+        return std::numeric_limits<std::int64_t>::max();
 }
 
 inline constexpr TMemberInfo kSentinel{};
@@ -399,10 +431,13 @@ public:                                                                      \
 #define VCL_DETAIL_STORED(Test) \
     [](const ::vcl::TObject& o) -> bool { return static_cast<const Self&>(o).Test(); }
 
+#define VCL_DETAIL_ORD_TYPE(P_) ::vcl::detail::PropType<decltype(std::declval<const Self&>().P_())>
 #define VCL_DETAIL_ORD(P_, KindV, EnumP, HasDef, Def, StoredF) \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_, .Kind = ::vcl::TTypeKind::KindV, \
                        .Enum = EnumP, .Get = VCL_DETAIL_ORD_GET(P_), .Set = VCL_DETAIL_ORD_SET(P_),    \
-                       .HasDefault = HasDef, .Default = static_cast<std::int64_t>(Def), .Stored = StoredF},
+                       .HasDefault = HasDef, .Default = static_cast<std::int64_t>(Def), .Stored = StoredF, \
+                       .Min = ::vcl::detail::OrdinalMin<VCL_DETAIL_ORD_TYPE(P_)>(),                   \
+                       .Max = ::vcl::detail::OrdinalMax<VCL_DETAIL_ORD_TYPE(P_)>()},
 
 // Integer property with no default: always written.
 #define VCL_PROP_INT(P_) VCL_DETAIL_ORD(P_, Integer, nullptr, false, 0, nullptr)
@@ -446,6 +481,30 @@ public:                                                                      \
                        .Kind = ::vcl::TTypeKind::Class,                                           \
                        .Object = [](::vcl::TObject& o) -> ::vcl::TPersistent* { return static_cast<Self&>(o).P_(); }, \
                        .Stored = VCL_DETAIL_STORED(Test)},
+// Floating-point property (double): left out when 0, or when equal to Def.
+#define VCL_PROP_FLOAT(P_)                                                                      \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Float, .Get = VCL_DETAIL_GET(P_),              \
+                       .Set = VCL_DETAIL_SET(P_, double)},
+#define VCL_PROP_FLOAT_D(P_, Def)                                                               \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Float, .Get = VCL_DETAIL_GET(P_),              \
+                       .Set = VCL_DETAIL_SET(P_, double), .FloatDefault = Def},
+// Binary data (TBytes, read by P_() and written by SetP_(const TBytes&)),
+// written in braces; left out when empty. A picture's or a glyph's Data.
+#define VCL_PROP_BINARY(P_)                                                                     \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Binary, .Get = VCL_DETAIL_GET(P_),             \
+                       .Set = VCL_DETAIL_SET(P_, ::vcl::TBytes)},
+#define VCL_PROP_BINARY_STORED(P_, Test)                                                        \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::Binary, .Get = VCL_DETAIL_GET(P_),             \
+                       .Set = VCL_DETAIL_SET(P_, ::vcl::TBytes), .Stored = VCL_DETAIL_STORED(Test)},
+// A collection (a TCollection the object owns, such as a status bar's
+// Panels) is declared as an owned sub-object: VCL_PROP_OBJ(Panels). The
+// reader fills it from `Panels = <item ... end ...>`, the writer writes it
+// so when it has items.
+
 // Reference to another component of class Cls (or derived).
 #define VCL_PROP_COMP(P_, Cls)                                                                  \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
