@@ -58,7 +58,7 @@ TEST_F(LangtoolPrint, UsageAndUnreadableInput)
         {{"print", "Missing.dfm"}, 3, "Missing.dfm: cannot open: No such file or directory\n"},
         {{"print", "."}, 3, ".: cannot read: it is a directory\n"},
         {{"print", "Bad.dfm"}, 3, "Bad.dfm:2:7: expected '=' after property name, found '5'\n"},
-        {{"print", "Float.dfm"}, 3, "Float.dfm:2:9: floating-point numbers are not supported, found '1.5'\n"},
+        {{"print", "Float.dfm"}, 3, "Float.dfm:2:9: expected an integer for Tag, found the number 1.5\n"},
         {{"print", "Unknown.dfm"}, 3, "Unknown.dfm:2:3: unknown property 'Caption' of TComponent\n"},
     };
     for (const Case& c : cases) {

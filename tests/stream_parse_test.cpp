@@ -73,6 +73,75 @@ TEST(StreamParse, TreeKeepsEveryNodeAndItsPosition)
     EXPECT_EQ(DumpTree(ParseDescription(text, {})), expected);
 }
 
+TEST(StreamParse, TreeKeepsTheWholeClassicSyntax)
+{
+    const std::string text =
+        "inherited Form2: TForm2\n"
+        "  Ratio = 1.5E+2\n"
+        "  Small = -0.25s\n"
+        "  Color = $00FFEEDD\n"
+        "  Caption = #$41#66'c'#55357#56832\n"
+        "  DataSet = DataModule1.Table1\n"
+        "  Mixed = ('One' False 2 1.5 [a] (x) {FF})\n"
+        "  Data = {\n"
+        "    0A1b\n"
+        "    FF}\n"
+        "  Columns = <\n"
+        "    item\n"
+        "      Title.Caption = 'A'\n"
+        "    end\n"
+        "    item [2]\n"
+        "    end>\n"
+        "  Empty = <>\n"
+        "  inherited Label1: TLabel [0]\n"
+        "  end\n"
+        "  inline Frame1: TFrame1\n"
+        "  end\n"
+        "end\n";
+    const std::string expected =
+        "inherited Form2 @1:11: TForm2 @1:18 @1:1\n"
+        "  Ratio @2:3 = 150f @2:11\n"
+        "  Small @3:3 = -0.25sf @3:11\n"
+        "  Color @4:3 = 16772829 @4:11\n"
+        "  Caption @5:3 = \"ABc\xF0\x9F\x98\x80\" @5:13\n"
+        "  DataSet @6:3 = DataModule1.Table1 @6:13\n"
+        "  Mixed @7:3 = (\"One\" @7:12 False @7:18 2 @7:24 1.5f @7:26 [a @7:31] @7:30 (x @7:35) @7:34 {FF} @7:38) @7:11\n"
+        "  Data @8:3 = {0A1BFF} @8:10\n"
+        "  Columns @11:3 = <\n"
+        "    item @12:5\n"
+        "      Title.Caption @13:7 = \"A\" @13:23\n"
+        "    end\n"
+        "    item [2] @15:5\n"
+        "    end\n"
+        "  > @11:13\n"
+        "  Empty @17:3 = <\n"
+        "  > @17:11\n"
+        "  inherited Label1 @18:13: TLabel @18:21 [0] @18:3\n"
+        "  end\n"
+        "  inline Frame1 @20:10: TFrame1 @20:18 @20:3\n"
+        "  end\n"
+        "end\n";
+    const TObjectNode root = ParseDescription(text, {});
+    EXPECT_EQ(DumpTree(root), expected);
+
+    // Every node keeps the bytes it covers: a string its joined pieces, an
+    // object its header and its whole extent.
+    const auto span = [&](std::size_t ABegin, std::size_t AEnd) { return text.substr(ABegin, AEnd - ABegin); };
+    EXPECT_EQ(span(root.Properties[3].Value.Position.Offset, root.Properties[3].Value.End),
+              "#$41#66'c'#55357#56832");
+    EXPECT_EQ(span(root.Properties[3].Position.Offset, root.Properties[3].End),
+              "Caption = #$41#66'c'#55357#56832");
+    EXPECT_EQ(span(root.Properties[6].Value.Position.Offset, root.Properties[6].Value.End), "{\n    0A1b\n    FF}");
+    EXPECT_EQ(span(root.Properties[5].Value.Items[1].Position.Offset, root.Properties[5].Value.Items[1].End), "False");
+    const TObjectNode& label = root.Children[0];
+    EXPECT_EQ(span(label.Position.Offset, label.HeaderEnd), "inherited Label1: TLabel [0]");
+    EXPECT_EQ(span(label.Position.Offset, label.End), "inherited Label1: TLabel [0]\n  end");
+    EXPECT_EQ(label.Kind, TObjectKind::Inherited);
+    EXPECT_EQ(root.Children[1].Kind, TObjectKind::Inline);
+    EXPECT_EQ(root.Properties[2].Value.Hex, true);
+    EXPECT_EQ(span(root.End - 3, root.End), "end");
+}
+
 TEST(StreamParse, LineEndingsByteOrderMarkAndWideCharacters)
 {
     // CR LF and a lone CR end lines; the byte order mark takes no column;
@@ -127,8 +196,6 @@ TEST(StreamParse, SyntaxErrorsGiveTheirPositionAndWhatWasExpected)
         {"", "1:1: expected 'object', found end of file"},
         {"  \n", "2:1: expected 'object', found end of file"},
         {"objekt T end", "1:1: expected 'object', found 'objekt'"},
-        {"inherited Form1: TForm1\nend", "1:1: 'inherited' objects are not supported; expected 'object'"},
-        {"object T\n  inline F: TFrame\n  end\nend", "2:3: 'inline' objects are not supported; expected 'object'"},
         {"object\nend", "2:1: expected a name or a class name after 'object', found 'end'"},
         {"object A: end", "1:11: expected a class name after ':', found 'end'"},
         {"object 12", "1:8: expected a name or a class name after 'object', found '12'"},
@@ -146,12 +213,9 @@ TEST(StreamParse, SyntaxErrorsGiveTheirPositionAndWhatWasExpected)
         {"object A: T\n  X = #55296\nend", "2:7: character code #55296 is a UTF-16 surrogate, not a character"},
         {"object A: T\n  X = 'a' +\nend", "3:1: expected a string after '+', found 'end'"},
         {"object A: T\n  X = 'a' + 12\nend", "2:13: expected a string after '+', found '12'"},
-        {"object A: T\n  X = 1.5\nend", "2:7: floating-point numbers are not supported, found '1.5'"},
-        {"object A: T\n  X = 2e10\nend", "2:7: floating-point numbers are not supported, found '2e10'"},
         {"object A: T\n  X = 12abc\nend", "2:7: bad number '12abc'"},
         {"object A: T\n  X = 99999999999999999999\nend", "2:7: integer 99999999999999999999 is out of range"},
         {"object A: T\n  X = - 5\nend", "2:8: expected a digit after '-', found ' '"},
-        {"object A: T\n  X = {0A0B}\nend", "2:7: binary data {...} is not supported"},
         {"object A: T\n  X = @\nend", "2:7: unexpected '@'"},
         {"object A: T\n  X = 1 %\nend", "2:9: unexpected '%'"},
         {"object A: T\n  X = \x01\nend", "2:7: unexpected character #1"},
@@ -160,12 +224,40 @@ TEST(StreamParse, SyntaxErrorsGiveTheirPositionAndWhatWasExpected)
         {"object A: T\n  X = '\xE5'\nend",
          "2:8: invalid UTF-8 in a string: byte 0xE5 (descriptions are UTF-8)"},
         {"object A: T\n  X = [a b]\nend", "2:10: expected ',' or ']' in the set, found 'b'"},
+        {"inline\nend", "2:1: expected a name or a class name after 'inline', found 'end'"},
+        {"object A: T [x]\nend", "1:14: expected a position (0, 1, ...) in '[...]', found 'x'"},
+        {"object A: T [-1]\nend", "1:14: expected a position (0, 1, ...) in '[...]', found '-1'"},
+        {"object A: T [1\nend", "2:1: expected ']' after the position, found 'end'"},
+        {"object A: T\n  X = $\nend", "2:7: bad number '$'"},
+        {"object A: T\n  X = $1G\nend", "2:7: bad number '$1G'"},
+        {"object A: T\n  X = $10000000000000000\nend", "2:7: integer $10000000000000000 is out of range"},
+        {"object A: T\n  X = 1.5x\nend", "2:7: bad number '1.5x'"},
+        {"object A: T\n  X = 1e999\nend", "2:7: number 1e999 is out of range"},
+        {"object A: T\n  X = #$\nend", "2:9: expected a character code after '#$', found character #10"},
+        {"object A: T\n  X = #$110000\nend", "2:7: character code #$110000 is out of range"},
+        {"object A: T\n  X = #55357'a'\nend", "2:7: character code #55357 is a UTF-16 surrogate, not a character"},
+        {"object A: T\n  X = #56832#55357\nend", "2:7: character code #56832 is a UTF-16 surrogate, not a character"},
+        {"object A: T\n  X = {0A0}\nend", "2:11: binary data opened at 2:7 has an odd number of hex digits"},
+        {"object A: T\n  X = {0A 0G}\nend", "2:12: expected hex digits or '}' in binary data, found 'G'"},
+        {"object A: T\n  X = {0A\nend", "3:2: expected hex digits or '}' in binary data, found 'n'"},
+        {"object A: T\n  X = {0A", "2:10: expected '}' to close the binary data opened at 2:7, found end of file"},
+        {"object A: T\n  X = <\n    item\n      Y = 1\n  end\nend",
+         "6:1: expected 'item' or '>' after 'end', found 'end'"},
+        {"object A: T\n  X = <Y = 1>\nend", "2:8: expected 'item' or '>', found 'Y'"},
+        {"object A: T\n  X = <item Y = 1", "2:18: expected 'end' of the item opened at 2:8, found end of file"},
+        {"object A: T\n  X = <item object B: T end end>\nend",
+         "2:13: expected a property name or 'end' in the item, found 'object'"},
+        {"object A: T\n  X = <item end", "2:16: expected '>' to close the collection opened at 2:7, found end of file"},
+        {"object A: T\n  X = (end)\nend", "2:8: expected a value or ')' in the list, found 'end'"},
+        {"object A: T\n  X = (,)\nend", "2:8: expected a value or ')' in the list, found ','"},
+        {"object A: T\n  X = A.\nend", "3:1: expected a name after '.', found 'end'"},
+        {"object A: T\n  X = A.1\nend", "2:9: expected a name after '.', found '1'"},
+        {"TPF0\x0A\x54\x46\x6F\x72\x6D\x31", "1:1: this is a description in the binary form; only the text form "
+                                              "can be read (the designer can save it as text)"},
         {"object A: T\n  X = [a,]\nend", "2:10: expected a set member after ',', found ']'"},
         {"object A: T\n  X = [1]\nend", "2:8: expected a set member or ']', found '1'"},
         {"object A: T\n  X = (\n    'a'\n", "4:1: expected ')' to close the list opened at 2:7, found end of file"},
-        {"object A: T\n  X = ('a'\nend", "3:1: expected a string, an integer or ')' in the list, found 'end'"},
-        {"object A: T\n  X = (a)\nend", "2:8: expected a string, an integer or ')' in the list, found 'a'"},
-        {"object A: T\n  X = ([a])\nend", "2:8: expected a string, an integer or ')' in the list, found '['"},
+        {"object A: T\n  X = ('a'\nend", "3:1: expected a value or ')' in the list, found 'end'"},
         {"object A: T\n  X = 1\n", "3:1: expected 'end' of 'object A: T' (opened at 1:1), found end of file"},
         {"object A: T\n  object TB\n", "3:1: expected 'end' of 'object TB' (opened at 2:3), found end of file"},
         {"object A: T\n  object B: TB\n  end\n  X = 1\nend",

@@ -270,6 +270,27 @@ void TTestControl::Notification(TComponent* AComponent, TOperation AOperation)
         FPopupMenu = nullptr;
 }
 
+class TTestData;
+
+// An item of a data set's Columns collection.
+class TTestColumn : public TCollectionItem {
+    VCL_CLASS(TTestColumn, TCollectionItem)
+    explicit TTestColumn(TCollection* ACollection) : TCollectionItem(ACollection) {}
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& A) { FTitle = A; }
+    int Width() const { return FWidth; }
+    void SetWidth(int A) { FWidth = A; }
+    TTestFont* Font() { return &FFont; }
+    TTestData* Field() const { return FField; }
+    void SetField(TTestData* A) { FField = A; }
+
+private:
+    std::string FTitle;
+    int FWidth = 64;
+    TTestFont FFont;
+    TTestData* FField = nullptr;
+};
+
 // A non-visual component: a field of a data set.
 class TTestData : public TComponent {
     VCL_CLASS(TTestData, TComponent)
@@ -292,6 +313,12 @@ class TTestData : public TComponent {
     void SetTarget(TComponent* A) { FTarget = A; }
     bool FailOnLoad() const { return FFailOnLoad; }
     void SetFailOnLoad(bool A) { FFailOnLoad = A; }
+    double Ratio() const { return FRatio; }
+    void SetRatio(double A) { FRatio = A; }
+    const TBytes& Blob() const { return FBlob; }
+    void SetBlob(const TBytes& A) { FBlob = A; }
+    TCollection* Columns() { return &FColumns; }
+    TTestColumn& Column(int AIndex) { return static_cast<TTestColumn&>(*FColumns.Items(AIndex)); }
 
     void Loaded() override
     {
@@ -311,6 +338,9 @@ private:
     TTestData* FLink = nullptr;
     TComponent* FTarget = nullptr;
     bool FFailOnLoad = false;
+    double FRatio = 0;
+    TBytes FBlob;
+    TCollection FColumns{std::type_identity<TTestColumn>(), this};
 };
 
 class TTestForm : public TComponent, public TTestContainer {
@@ -414,6 +444,16 @@ VCL_BEGIN_CLASS(TTestData)
     VCL_PROP_COMP(Link, TTestData)
     VCL_PROP_COMP(Target, TComponent)
     VCL_PROP_BOOL(FailOnLoad, false)
+    VCL_PROP_FLOAT(Ratio)
+    VCL_PROP_BINARY(Blob)
+    VCL_PROP_OBJ(Columns)
+VCL_END_CLASS()
+
+VCL_BEGIN_CLASS(TTestColumn)
+    VCL_PROP_STR(Title)
+    VCL_PROP_INT_D(Width, 64)
+    VCL_PROP_OBJ(Font)
+    VCL_PROP_COMP(Field, TTestData)
 VCL_END_CLASS()
 
 VCL_BEGIN_CLASS(TTestForm)
@@ -681,6 +721,16 @@ TEST_F(Stream, GoldenPairsGiveTheNormalForm)
          "    object TTestPage\n      Width = 0\n      Caption = 'One'\n      Font.Style = []\n"
          "      object B: TTestControl\n        Width = 0\n        Font.Style = []\n      end\n    end\n"
          "    object TTestPage\n      Width = 0\n      Font.Style = []\n    end\n  end\nend\n"},
+        {"numbers, binary data and collections",
+         "object F: TTestForm\n  object D: TTestData\n    Ratio = 1.5E+2\n    Blob = {\n      0a0B0C\n      FF}\n"
+         "    Columns = <\n      item\n        Title = 'Name'\n        Width = 120\n        Font.Name = 'Arial'\n"
+         "        Field = D\n      end\n      item\n      end>\n  end\n  object E: TTestData\n    Ratio = -0.25\n"
+         "    Columns = <>\n  end\nend",
+         "object F: TTestForm\n  Font.Style = []\n  object D: TTestData\n    Mode = tmRead\n    Ratio = 150\n"
+         "    Blob = {\n      0A0B0CFF}\n    Columns = <\n      item\n        Title = 'Name'\n        Width = 120\n"
+         "        Font.Name = 'Arial'\n        Font.Style = []\n        Field = D\n      end\n      item\n"
+         "        Font.Style = []\n      end>\n  end\n  object E: TTestData\n    Mode = tmRead\n    Ratio = -0.25\n"
+         "  end\nend\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -743,6 +793,26 @@ TEST_F(Stream, ReadingBuildsTheObjectsTheDescriptionNames)
     EXPECT_FALSE(button.Loading());
     EXPECT_FALSE(form.Loading());
     EXPECT_EQ(gLoaded, (std::vector<std::string>{"Box1", "Button1", "TTestControl", "Field1", "Field2", "Form1"}));
+}
+
+TEST_F(Stream, NumbersBinaryDataAndCollectionsReachTheirProperties)
+{
+    const auto root = Create("object F: TTestForm\n  object D: TTestData\n    Size = $FFFFFFFF\n    Ratio = 12.5c\n"
+                             "    Blob = {00FF 7f}\n    Columns = <\n      item\n        Title = 'A'\n"
+                             "        Field = E\n      end\n      item [3]\n        Width = $10\n      end>\n  end\n"
+                             "  object E: TTestData\n    Ratio = 3\n  end\nend");
+    auto& d = dynamic_cast<TTestData&>(*root->FindComponent("D"));
+    auto& e = dynamic_cast<TTestData&>(*root->FindComponent("E"));
+    EXPECT_EQ(d.Size(), -1);  // the bits of a 32-bit value, as a system colour is written
+    EXPECT_EQ(d.Ratio(), 12.5);
+    EXPECT_EQ(e.Ratio(), 3.0);
+    EXPECT_EQ(d.Blob(), (TBytes{0x00, 0xFF, 0x7F}));
+    ASSERT_EQ(d.Columns()->Count(), 2);
+    EXPECT_EQ(d.Column(0).Title(), "A");
+    EXPECT_EQ(d.Column(0).Field(), &e);  // resolved once everything was read
+    EXPECT_EQ(d.Column(1).Width(), 16);
+    EXPECT_EQ(d.Column(1).Collection(), d.Columns());
+
 }
 
 TEST_F(Stream, EventsBindToTheRootsPublishedMethods)
@@ -833,6 +903,28 @@ TEST_F(Stream, BuilderErrorsGiveTheirPositionAndWhatWasExpected)
          "3:13: cannot set Width: Width must not be negative"},
         {"object F: TTestForm\n  object D: TTestData\n    FailOnLoad = True\n  end\nend",
          "2:3: Field D cannot be opened"},
+        {"object F: TTestForm\n  object D: TTestData\n    Ratio = 'x'\n  end\nend",
+         "3:13: expected a number for Ratio, found the string 'x'"},
+        {"object F: TTestForm\n  object D: TTestData\n    Blob = 12\n  end\nend",
+         "3:12: expected binary data {...} for Blob, found 12"},
+        {"object F: TTestForm\n  object D: TTestData\n    Size = {00}\n  end\nend",
+         "3:12: expected an integer for Size, found binary data"},
+        {"object F: TTestForm\n  object D: TTestData\n    Columns = 1\n  end\nend",
+         "3:15: expected a collection <item ... end> for Columns, found 1"},
+        {"object F: TTestForm\n  Font = <>\nend",
+         "2:10: 'Font' is an object; set its properties instead, as in Font.Name = ..."},
+        {"object F: TTestForm\n  object D: TTestData\n    Columns = <item Nope = 1 end>\n  end\nend",
+         "3:21: unknown property 'Nope' of TTestColumn"},
+        {"object F: TTestForm\n  object D: TTestData\n    Columns = <item end item Field = F end>\n  end\nend",
+         "3:38: Field needs a TTestData, but F is a TTestForm"},
+        {"object F: TTestForm\n  object D: TTestData\n    Size = 2147483648\n  end\nend",
+         "3:12: integer 2147483648 for Size is out of range (-2147483648 to 2147483647)"},
+        {"object F: TTestForm\n  object D: TTestData\n    Size = $1FFFFFFFF\n  end\nend",
+         "3:12: integer 8589934591 for Size is out of range (-2147483648 to 2147483647)"},
+        {"object F: TTestForm\n  Menu = Other.Menu1\n  Menu = Menu1.Nested\n  object Menu1: TTestMenu\n  end\nend",
+         "3:10: unknown component 'Menu1.Nested' for Menu: the description has no component of that name"},
+        {"object F: TTestForm\n  inherited B: TTestControl\n  end\nend",
+         "2:13: no component 'B' to inherit: the description of the form this one derives from must be read first"},
         // The whole text is parsed before anything is built: syntax first.
         {"object F: TTestForm\n  Captoin = 'y'\n",
          "3:1: expected 'end' of 'object F: TTestForm' (opened at 1:1), found end of file"},
@@ -1137,7 +1229,22 @@ TEST_F(Stream, WriterRefusesValuesItCannotWrite)
         WriteComponent(form);
         FAIL() << "no error";
     } catch (const EWriteError& e) {
-        EXPECT_STREQ(e.what(), "F.C: PopupMenu refers to M, which is not a named component of the root");
+        EXPECT_STREQ(e.what(), "F.C: PopupMenu refers to M, which is not a named component of the root or of a "
+                               "named module");
+    }
+    // Another module's component is written by the module's name.
+    other.SetName("Other");
+    EXPECT_NE(WriteComponent(form).find("    PopupMenu = Other.M\n"), std::string::npos) << WriteComponent(form);
+    control->SetPopupMenu(nullptr);
+
+    auto* data = new TTestData(&form);
+    data->SetName("D");
+    data->SetRatio(std::numeric_limits<double>::infinity());
+    try {
+        WriteComponent(form);
+        FAIL() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_STREQ(e.what(), "F.D: Ratio has the value inf, which a description cannot hold");
     }
 }
 

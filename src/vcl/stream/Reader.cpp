@@ -1,11 +1,16 @@
 // The form description builder: a parsed tree to live objects.
 //
-//   TCreatedList   the components a read created, each watched for its end
+//   TCreatedList   the components a read created or read into, each watched
+//                  for its end
+//   TModules       the roots read so far, and the references to components
+//                  of modules not yet loaded
 //   TBuilder       creates objects, applies values, binds events, resolves
-//                  references, calls Loaded; on error destroys what it made
-//   ReadComponent, CreateComponent, ReadFile
+//                  references, calls Loaded; strict or tolerant; on error
+//                  destroys what it made
+//   ReadComponent, CreateComponent, FindModule, ReadFile
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +25,8 @@ namespace vcl {
 
 namespace {
 
+using stream::TItemNode;
+using stream::TObjectKind;
 using stream::TObjectNode;
 using stream::TPosition;
 using stream::TPropertyNode;
@@ -29,8 +36,8 @@ using stream::TValueNode;
 // ---------------------------------------------------------------------------
 // TCreatedList
 
-// Watches one created component and empties its slot when it goes.
-// One watcher per component keeps every notification list short.
+// Watches one component and empties its slot when it goes. One watcher
+// per component keeps every notification list short.
 class TSlotWatch : public TComponent {
 public:
     TSlotWatch(std::vector<TComponent*>& AItems, std::size_t ASlot) : TComponent(nullptr), FItems(AItems), FSlot(ASlot)
@@ -56,33 +63,38 @@ private:
     std::size_t FSlot;
 };
 
-// The components one read created, each in a slot of its own, in
-// creation order. A component that goes away during the read (its owner
-// replaced it) empties its slot, so the list never hands out a freed
-// pointer, not even when a later component gets the same address.
+// The components one read created (or, inherited, read into), each in a
+// slot of its own, in order. A component that goes away during the read
+// (its owner replaced it) empties its slot, so the list never hands out a
+// freed pointer, not even when a later component gets the same address.
 class TCreatedList {
 public:
-    // Lists AComponent; returns its slot.
-    std::size_t Add(TComponent* AComponent)
+    // Lists AComponent; returns its slot. AOwned: the read made it, and
+    // destroys it when it fails.
+    std::size_t Add(TComponent* AComponent, bool AOwned = true)
     {
         FItems.push_back(AComponent);
+        FOwned.push_back(AOwned);
         FWatches.push_back(std::make_unique<TSlotWatch>(FItems, FItems.size() - 1));
         return FItems.size() - 1;
     }
     // The component in ASlot, or nullptr when it is gone.
     TComponent* At(std::size_t ASlot) const { return FItems[ASlot]; }
 
-    // Destroys every listed component, the last created first.
+    // Destroys every component the read made, the last created first.
     void DestroyAll()
     {
         for (std::size_t slot = FItems.size(); slot-- > 0;)
-            delete FItems[slot];  // empties its slot and those of what it owns
+            if (FOwned[slot])
+                delete FItems[slot];  // empties its slot and those of what it owns
         FWatches.clear();
         FItems.clear();
+        FOwned.clear();
     }
 
 private:
     std::vector<TComponent*> FItems;
+    std::vector<bool> FOwned;
     std::vector<std::unique_ptr<TSlotWatch>> FWatches;
 };
 
@@ -105,12 +117,21 @@ std::string QuoteText(std::string_view AText)
     return result;
 }
 
+std::string FloatText(double AValue)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, AValue);
+    return std::string(buffer, result.ptr);
+}
+
 // A value as a message names it: 12, 'text', Ident, a set, a list.
 std::string DescribeValue(const TValueNode& AValue)
 {
     switch (AValue.Kind) {
     case TValueKind::Integer:
         return std::to_string(AValue.Integer);
+    case TValueKind::Float:
+        return "the number " + FloatText(AValue.Float);
     case TValueKind::String:
         return "the string " + QuoteText(AValue.Text);
     case TValueKind::Identifier:
@@ -119,6 +140,10 @@ std::string DescribeValue(const TValueNode& AValue)
         return "a set";
     case TValueKind::List:
         return "a list";
+    case TValueKind::Binary:
+        return "binary data";
+    case TValueKind::Collection:
+        return "a collection";
     }
     return {};
 }
@@ -164,6 +189,10 @@ std::string Expectation(const TMemberInfo& AMember)
         return "a component name";
     case TTypeKind::Method:
         return "a handler name";
+    case TTypeKind::Float:
+        return "a number";
+    case TTypeKind::Binary:
+        return "binary data {...}";
     }
     return {};
 }
@@ -179,21 +208,178 @@ std::string JoinPath(const std::vector<std::string>& AParts)
     return result;
 }
 
+std::vector<std::string> SplitDots(std::string_view AText)
+{
+    std::vector<std::string> parts;
+    for (;;) {
+        const std::size_t dot = AText.find('.');
+        parts.emplace_back(AText.substr(0, dot));
+        if (dot == std::string_view::npos)
+            return parts;
+        AText.remove_prefix(dot + 1);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Property paths that outlive the tree: how to reach, from a component,
+// the object that holds a property (through sub-objects and collection
+// items) and the property itself.
+
+struct TPathStep {
+    std::vector<std::string> Names;  // Columns, or Title.Font...
+    int Item = -1;                   // the collection's item, or -1 for the last step
+};
+
+// The object and member that APath names from AHolder, or {nullptr,
+// nullptr} when something on the way is gone.
+std::pair<TObject*, const TMemberInfo*> FollowPath(TObject& AHolder, const std::vector<TPathStep>& APath)
+{
+    TObject* target = &AHolder;
+    for (const TPathStep& step : APath) {
+        for (std::size_t i = 0; i < step.Names.size(); ++i) {
+            const TMemberInfo* member = target->ClassType().FindProperty(step.Names[i]);
+            if (!member)
+                return {nullptr, nullptr};
+            if (i + 1 == step.Names.size() && step.Item < 0)
+                return {target, member};
+            if (member->Kind != TTypeKind::Class || !member->Object)
+                return {nullptr, nullptr};
+            TPersistent* object = member->Object(*target);
+            if (!object)
+                return {nullptr, nullptr};
+            target = object;
+        }
+        if (step.Item >= 0) {
+            auto* collection = dynamic_cast<TCollection*>(target);
+            if (!collection || step.Item >= collection->Count())
+                return {nullptr, nullptr};
+            target = collection->Items(step.Item);
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+// ---------------------------------------------------------------------------
+// TModules
+
+// The roots read so far, by name, and the references to components of
+// modules that were not loaded when they were read. It watches both, so
+// that a root or a holder that goes leaves it.
+class TModules : public TComponent {
+public:
+    TModules() : TComponent(nullptr) {}
+
+    // Lives as long as the program; never destroyed, so that no component
+    // outliving static destruction can reach a dead registry.
+    static TModules& Instance()
+    {
+        static TModules* modules = new TModules;
+        return *modules;
+    }
+
+    TComponent* Find(std::string_view AName) const
+    {
+        for (TComponent* root : FRoots)
+            if (SameText(root->Name(), AName))
+                return root;
+        return nullptr;
+    }
+
+    // AHolder's property APath names AComponent ("Table1" or "Sub.Table1")
+    // of module AModule: set now when it is loaded, else when it is.
+    void Refer(TComponent& AHolder, std::vector<TPathStep> APath, std::string AModule, std::string AComponent)
+    {
+        if (TComponent* root = Find(AModule)) {
+            Apply(AHolder, APath, *root, AComponent);
+            return;
+        }
+        FreeNotification(&AHolder);
+        FPending.push_back({&AHolder, std::move(APath), std::move(AModule), std::move(AComponent)});
+    }
+
+    // ARoot has been read: references to it are set.
+    void RootLoaded(TComponent& ARoot)
+    {
+        if (ARoot.Name().empty() || std::find(FRoots.begin(), FRoots.end(), &ARoot) != FRoots.end())
+            return;
+        FreeNotification(&ARoot);
+        FRoots.push_back(&ARoot);
+        std::vector<TPending> due;
+        for (auto it = FPending.begin(); it != FPending.end();) {
+            if (SameText(it->Module, ARoot.Name())) {
+                due.push_back(std::move(*it));
+                it = FPending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (TPending& pending : due)
+            if (pending.Holder)
+                Apply(*pending.Holder, pending.Path, ARoot, pending.Component);
+    }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override
+    {
+        if (AOperation != TOperation::opRemove)
+            return;
+        std::erase(FRoots, AComponent);
+        std::erase_if(FPending, [&](const TPending& APending) { return APending.Holder == AComponent; });
+    }
+
+private:
+    struct TPending {
+        TComponent* Holder;
+        std::vector<TPathStep> Path;
+        std::string Module;
+        std::string Component;
+    };
+
+    // Sets the property; a component that is not there or does not fit
+    // leaves it empty, as does a holder that changed since.
+    static void Apply(TComponent& AHolder, const std::vector<TPathStep>& APath, TComponent& ARoot,
+                      const std::string& AComponent)
+    {
+        TComponent* found = &ARoot;
+        for (const std::string& part : SplitDots(AComponent)) {
+            found = found->FindComponent(part);
+            if (!found)
+                return;
+        }
+        const auto [target, member] = FollowPath(AHolder, APath);
+        if (!target || member->Kind != TTypeKind::Component || !member->Set)
+            return;
+        if (member->Class && !found->InheritsFrom(member->Class()))
+            return;
+        try {
+            member->Set(*target, TValue(found));
+        } catch (const Exception&) {
+            // refused by the setter: stays empty
+        }
+    }
+
+    std::vector<TComponent*> FRoots;
+    std::vector<TPending> FPending;
+};
+
 // ---------------------------------------------------------------------------
 // TBuilder
 
 class TBuilder {
 public:
-    TBuilder(TComponent& ARoot, const TReadOptions& AOptions, bool ACheckRootClass)
-        : FRoot(ARoot), FOptions(AOptions), FCheckRootClass(ACheckRootClass)
+    TBuilder(TComponent& ARoot, const TReadOptions& AOptions, bool ACheckRootClass,
+             const std::shared_ptr<const TFormSource>& ASource)
+        : FRoot(ARoot), FOptions(AOptions), FCheckRootClass(ACheckRootClass), FSource(ASource),
+          FFileName(ASource->FileName()), FTolerant(AOptions.Mode == TReadMode::Tolerant)
     {
     }
 
-    // Reads ANode into the root; on error destroys what it created.
-    void Read(const TObjectNode& ANode);
+    // Reads the source's tree into the root; on error destroys what it
+    // created.
+    void Read();
 
 private:
-    // Where each created component stands, by its slot in FCreatedList.
+    // Where each listed component stands, by its slot in FCreatedList.
     struct TCreated {
         TPosition Position;
         std::string Path;
@@ -201,33 +387,78 @@ private:
     // A component reference, set once the whole description is read.
     struct TFixup {
         std::size_t Holder;  // slot of the component whose property it is, or kRootSlot
+        std::vector<TPathStep> Path;
         const TPropertyNode* Node;
-        std::string Path;
+        std::string ObjectPath;
     };
     static constexpr std::size_t kRootSlot = static_cast<std::size_t>(-1);
 
     void ReadRoot(const TObjectNode& ANode);
     void ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode);
     void ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode);
+    // The component an `inherited` object names, read into; false when
+    // there is none (tolerant: it is made as a new one then).
+    bool ReadInherited(TComponent& AParent, const TObjectNode& ANode);
+    // Tolerant: an object that cannot be made as written. Kept; when it
+    // holds others, a stand-in container is made for them.
+    void ReadUnknown(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode, const EReadError& AWhy);
+    // Sets the name (tolerant: a name that cannot be set is left off).
+    void SetName(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode);
+    // Places AComponent in AParent (a component stored directly in the root
+    // that has no parent of its own, a table or a menu, needs no placing).
+    void Place(TComponent& AParent, std::size_t AParentSlot, TComponent& AComponent, std::size_t ASlot,
+               const TObjectNode& ANode);
+    // Lists AComponent (FCreatedList and FCreated share their slots).
+    std::size_t List(TComponent& AComponent, const TObjectNode& ANode, bool AOwned = true)
+    {
+        FCreated.push_back({ANode.Position, FPathText});
+        return FCreatedList.Add(&AComponent, AOwned);
+    }
+    void Mapped(TComponent& AComponent, const TObjectNode& ANode)
+    {
+        if (FOptions.SourceMap)
+            FOptions.SourceMap->Add(AComponent, ANode);
+    }
     // A setter may destroy components, even the one being read (a container
     // that rebuilds its children): reading stops with an error then.
     void CheckAlive(std::size_t ASlot, const TObjectNode& ANode, const char* AWhose = "") const;
     void SetRootName(const TObjectNode& ANode);
+    const TClassInfo* FindClassFor(std::string_view AName) const;
     // The object that holds the path's last property, and that property.
-    std::pair<TObject*, const TMemberInfo*> Resolve(TComponent& AComponent, const TPropertyNode& ANode);
-    void ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TPropertyNode& ANode);
+    std::pair<TObject*, const TMemberInfo*> Resolve(TObject& ATarget, const TPropertyNode& ANode);
+    // Applies one property to ATarget (a component, or an item of one of
+    // its collections: APath leads there from the component in AHolder).
+    void ApplyProperty(TObject& ATarget, std::size_t AHolder, const std::vector<TPathStep>& APath,
+                       const TPropertyNode& ANode);
+    void ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::vector<TPathStep>& APath,
+                       const TPropertyNode& ANode);
+    void ReadCollection(TCollection& ACollection, std::size_t AHolder, std::vector<TPathStep> APath,
+                        const TPropertyNode& ANode);
     TValue Convert(const TMemberInfo& AMember, const TPropertyNode& ANode);
     std::int64_t ConvertOrdinal(const TMemberInfo& AMember, const TPropertyNode& ANode);
     TMethod BindEvent(const TMemberInfo& AEvent, const TPropertyNode& ANode);
     void ResolveFixups();
-    // The root's component named AName (case-insensitive), or nullptr.
+    void ResolveFixup(const TFixup& AFixup);
+    // The component AName (no dots) names for AHolder: one of the
+    // components owned by AHolder's owners, nearest first, then the root's,
+    // then the root; "Owner" is the root when nothing else has that name.
+    TComponent* FindReference(TComponent& AHolder, const std::string& AName);
     TComponent* FindOwned(const std::string& AName);
     void CallLoaded();
 
-    [[noreturn]] void Fail(TPosition APosition, std::string AText) const
+    // Tolerant: notes AError as kept; strict: raises it.
+    void Keep(const EReadError& AError) const
     {
-        throw EReadError(std::move(AText), FOptions.FileName, APosition.Line, APosition.Column, FPathText);
+        if (!FTolerant)
+            throw AError;
+        if (FOptions.Kept)
+            FOptions.Kept->push_back(AError);
     }
+    EReadError Error(TPosition APosition, std::string AText) const
+    {
+        return EReadError(std::move(AText), FFileName, APosition.Line, APosition.Column, FPathText);
+    }
+    [[noreturn]] void Fail(TPosition APosition, std::string AText) const { throw Error(APosition, std::move(AText)); }
     // "expected <what the member takes> for <property>, found <AFound>".
     [[noreturn]] void FailType(const TMemberInfo& AMember, const TPropertyNode& ANode, const TValueNode& AFound) const
     {
@@ -264,6 +495,9 @@ private:
     TComponent& FRoot;
     const TReadOptions& FOptions;
     bool FCheckRootClass;
+    std::shared_ptr<const TFormSource> FSource;
+    const std::string& FFileName;
+    bool FTolerant;
     TPosition FRootPosition;
     TCreatedList FCreatedList;
     std::vector<TCreated> FCreated;
@@ -273,15 +507,18 @@ private:
     std::string FPathText;
 };
 
-void TBuilder::Read(const TObjectNode& ANode)
+void TBuilder::Read()
 {
+    if (FOptions.SourceMap)
+        FOptions.SourceMap->SetSource(FSource);
     try {
-        ReadRoot(ANode);
+        ReadRoot(FSource->Tree());
     } catch (...) {
         FCreatedList.DestroyAll();
         FRoot.SetLoading(false);
         throw;
     }
+    TModules::Instance().RootLoaded(FRoot);
 }
 
 void TBuilder::ReadRoot(const TObjectNode& ANode)
@@ -292,12 +529,15 @@ void TBuilder::ReadRoot(const TObjectNode& ANode)
         const TClassInfo* c = &FRoot.ClassType();
         while (c && !SameText(c->Name, ANode.ClassName))
             c = c->Parent;
-        if (!c)
+        const TClassInfo* alias = FindClassFor(ANode.ClassName);
+        if (!c && !(alias && FRoot.InheritsFrom(*alias)))
             Fail(ANode.ClassPosition, "expected the root's class " + FRoot.ClassName() +
                                           " or one of its ancestors, found '" + ANode.ClassName + "'");
     }
     FRoot.SetLoading(true);
     SetRootName(ANode);
+    if (FOptions.SourceMap)
+        FOptions.SourceMap->Add(FRoot, ANode);
     ReadBody(FRoot, kRootSlot, ANode);
     ResolveFixups();
     CallLoaded();
@@ -316,10 +556,18 @@ void TBuilder::SetRootName(const TObjectNode& ANode)
     Guard(ANode.NamePosition, "", [&] { FRoot.SetName(name); });
 }
 
+const TClassInfo* TBuilder::FindClassFor(std::string_view AName) const
+{
+    for (const TClassAlias& alias : FOptions.ClassAliases)
+        if (SameText(alias.Name, AName))
+            return alias.Class;
+    return GetClass(AName);
+}
+
 void TBuilder::ReadBody(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode)
 {
     for (const TPropertyNode& property : ANode.Properties) {
-        ApplyProperty(AComponent, ASlot, property);
+        ApplyProperty(AComponent, ASlot, {}, property);
         CheckAlive(ASlot, ANode);
     }
     for (const TObjectNode& child : ANode.Children) {
@@ -338,40 +586,156 @@ void TBuilder::CheckAlive(std::size_t ASlot, const TObjectNode& ANode, const cha
 void TBuilder::ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode)
 {
     PushPath(ANode);
-    const TClassInfo* cls = GetClass(ANode.ClassName);
-    if (!cls)
-        Fail(ANode.ClassPosition, "unknown class '" + ANode.ClassName + "'");
-    if (!cls->Create)
-        Fail(ANode.ClassPosition, "class '" + ANode.ClassName + "' cannot be created by name");
+    if (ANode.Kind == TObjectKind::Inherited && ReadInherited(AParent, ANode)) {
+        PopPath();
+        return;
+    }
+    const TClassInfo* cls = FindClassFor(ANode.ClassName);
+    if (!cls || !cls->Create) {
+        const EReadError why = Error(ANode.ClassPosition, cls ? "class '" + ANode.ClassName +
+                                                                    "' cannot be created by name"
+                                                              : "unknown class '" + ANode.ClassName + "'");
+        if (!FTolerant)
+            throw why;
+        ReadUnknown(AParent, AParentSlot, ANode, why);
+        PopPath();
+        return;
+    }
     TComponent* owner = AParent.GetChildOwner();
     if (!owner)
         owner = &FRoot;
 
     TComponent* component = nullptr;
-    Guard(ANode.Position, "", [&] { component = cls->Create(owner); });
-    if (!component)
-        Fail(ANode.Position, "class '" + ANode.ClassName + "' created nothing");
-    const std::size_t slot = FCreatedList.Add(component);
-    FCreated.push_back({ANode.Position, FPathText});
+    try {
+        Guard(ANode.Position, "", [&] { component = cls->Create(owner); });
+        if (!component)
+            Fail(ANode.Position, "class '" + ANode.ClassName + "' created nothing");
+    } catch (const EReadError& e) {
+        if (!FTolerant)
+            throw;
+        ReadUnknown(AParent, AParentSlot, ANode, e);
+        PopPath();
+        return;
+    }
+    const std::size_t slot = List(*component, ANode);
     component->SetLoading(true);
-    if (!ANode.Name.empty()) {
-        Guard(ANode.NamePosition, "", [&] { component->SetName(ANode.Name); });
-        CheckAlive(slot, ANode);
+    SetName(*component, slot, ANode);
+    try {
+        Place(AParent, AParentSlot, *component, slot, ANode);
+    } catch (const EReadError& e) {
+        if (!FTolerant || !FCreatedList.At(slot) || (AParentSlot != kRootSlot && !FCreatedList.At(AParentSlot)))
+            throw;
+        delete component;  // empties its slot; Loaded skips it
+        ReadUnknown(AParent, AParentSlot, ANode, e);
+        PopPath();
+        return;
     }
-    // A component stored directly in the root that has no parent of its own
-    // (a table, a menu) needs no placing.
-    if (&AParent != &FRoot || component->HasParent()) {
-        CheckAlive(AParentSlot, ANode, "the parent of ");
-        Guard(ANode.Position, "", [&] { component->SetParentComponent(&AParent); });
-        CheckAlive(slot, ANode);
-    }
+    Mapped(*component, ANode);
     ReadBody(*component, slot, ANode);
     PopPath();
 }
 
-std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TComponent& AComponent, const TPropertyNode& ANode)
+void TBuilder::SetName(TComponent& AComponent, std::size_t ASlot, const TObjectNode& ANode)
 {
-    TObject* target = &AComponent;
+    if (ANode.Name.empty())
+        return;
+    try {
+        Guard(ANode.NamePosition, "", [&] { AComponent.SetName(ANode.Name); });
+    } catch (const EReadError& e) {
+        if (!FTolerant || !FCreatedList.At(ASlot))
+            throw;
+        Keep(e);
+    }
+    CheckAlive(ASlot, ANode);
+}
+
+void TBuilder::Place(TComponent& AParent, std::size_t AParentSlot, TComponent& AComponent, std::size_t ASlot,
+                     const TObjectNode& ANode)
+{
+    if (&AParent == &FRoot && !AComponent.HasParent())
+        return;
+    CheckAlive(AParentSlot, ANode, "the parent of ");
+    Guard(ANode.Position, "", [&] { AComponent.SetParentComponent(&AParent); });
+    CheckAlive(ASlot, ANode);
+    if (ANode.Order >= 0) {
+        try {
+            Guard(ANode.Position, "", [&] { AParent.SetChildOrder(&AComponent, ANode.Order); });
+        } catch (const EReadError& e) {
+            Keep(e);
+        }
+        CheckAlive(ASlot, ANode);
+    }
+}
+
+bool TBuilder::ReadInherited(TComponent& AParent, const TObjectNode& ANode)
+{
+    TComponent* owner = AParent.GetChildOwner();
+    if (!owner)
+        owner = &FRoot;
+    TComponent* existing = ANode.Name.empty() ? nullptr : owner->FindComponent(ANode.Name);
+    if (!existing) {
+        Keep(Error(ANode.NamePosition.Line ? ANode.NamePosition : ANode.Position,
+                   "no component '" + ANode.Name + "' to inherit: the description of the form this one derives "
+                   "from must be read first"));
+        return false;  // tolerant: made as a new object
+    }
+    const TClassInfo* cls = FindClassFor(ANode.ClassName);
+    bool fits = cls && existing->InheritsFrom(*cls);
+    for (const TClassInfo* c = &existing->ClassType(); c && !fits; c = c->Parent)
+        fits = SameText(c->Name, ANode.ClassName);
+    if (!fits) {
+        Keep(Error(ANode.ClassPosition, "the inherited component '" + ANode.Name + "' is a " +
+                                            existing->ClassName() + ", not a " + ANode.ClassName));
+        return true;  // tolerant: kept as written
+    }
+    const std::size_t slot = List(*existing, ANode, /*AOwned=*/false);
+    existing->SetLoading(true);
+    if (ANode.Order >= 0) {
+        try {
+            Guard(ANode.Position, "", [&] { AParent.SetChildOrder(existing, ANode.Order); });
+        } catch (const EReadError& e) {
+            Keep(e);
+        }
+        CheckAlive(slot, ANode);
+    }
+    Mapped(*existing, ANode);
+    ReadBody(*existing, slot, ANode);
+    return true;
+}
+
+void TBuilder::ReadUnknown(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode,
+                           const EReadError& AWhy)
+{
+    Keep(AWhy);
+    if (ANode.Children.empty() || !FOptions.CreateStandIn)
+        return;
+    TComponent* owner = AParent.GetChildOwner();
+    if (!owner)
+        owner = &FRoot;
+    TComponent* standIn = nullptr;
+    Guard(ANode.Position, "", [&] { standIn = FOptions.CreateStandIn(owner, ANode.Kind == TObjectKind::Inline); });
+    if (!standIn)
+        return;
+    const std::size_t slot = List(*standIn, ANode);
+    standIn->SetLoading(true);
+    SetName(*standIn, slot, ANode);
+    try {
+        Place(AParent, AParentSlot, *standIn, slot, ANode);
+    } catch (const EReadError& e) {
+        if (!FCreatedList.At(slot))
+            throw;
+        Keep(e);  // unplaced: what it holds is read, but no walk reaches it
+    }
+    Mapped(*standIn, ANode);
+    for (const TObjectNode& child : ANode.Children) {
+        ReadChild(*standIn, slot, child);
+        CheckAlive(slot, ANode);
+    }
+}
+
+std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TObject& ATarget, const TPropertyNode& ANode)
+{
+    TObject* target = &ATarget;
     for (std::size_t i = 0;; ++i) {
         const std::string& name = ANode.Path[i];
         const TMemberInfo* member = target->ClassType().FindProperty(name);
@@ -395,23 +759,53 @@ std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TComponent& AComponent
     }
 }
 
-void TBuilder::ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TPropertyNode& ANode)
+void TBuilder::ApplyProperty(TObject& ATarget, std::size_t AHolder, const std::vector<TPathStep>& APath,
+                             const TPropertyNode& ANode)
+{
+    if (!FTolerant) {
+        ApplyStrictly(ATarget, AHolder, APath, ANode);
+        return;
+    }
+    try {
+        ApplyStrictly(ATarget, AHolder, APath, ANode);
+    } catch (const EReadError& e) {
+        Keep(e);
+    }
+}
+
+void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::vector<TPathStep>& APath,
+                             const TPropertyNode& ANode)
 {
     // Plain variables, not a structured binding: lambdas below capture them.
     TObject* target;
     const TMemberInfo* member;
-    std::tie(target, member) = Resolve(AComponent, ANode);
+    std::tie(target, member) = Resolve(ATarget, ANode);
     const TValueNode& value = ANode.Value;
-    if (member->Kind == TTypeKind::Class)
+    if (member->Kind == TTypeKind::Class) {
+        TCollection* collection = nullptr;
+        if (member->Object)
+            Guard(value.Position, "", [&] { collection = dynamic_cast<TCollection*>(member->Object(*target)); });
+        if (value.Kind == TValueKind::Collection && collection) {
+            std::vector<TPathStep> path = APath;
+            path.push_back({ANode.Path, -1});
+            ReadCollection(*collection, AHolder, std::move(path), ANode);
+            return;
+        }
+        if (collection)
+            Fail(value.Position, "expected a collection <item ... end> for " + ANode.DottedName() + ", found " +
+                                     DescribeValue(value));
         Fail(value.Position, "'" + ANode.DottedName() + "' is an object; set its properties instead, as in " +
                                  ANode.DottedName() + ".Name = ...");
+    }
     if (!member->Set)
         Fail(ANode.Position, "property '" + ANode.DottedName() + "' of " + target->ClassName() + " is read-only");
     if (member->Kind == TTypeKind::Component) {
         if (value.Kind != TValueKind::Identifier)
             FailType(*member, ANode, value);
         if (!SameText(value.Text, "nil")) {
-            FFixups.push_back({ASlot, &ANode, FPathText});
+            std::vector<TPathStep> path = APath;
+            path.push_back({ANode.Path, -1});
+            FFixups.push_back({AHolder, std::move(path), &ANode, FPathText});
             return;
         }
     }
@@ -419,17 +813,55 @@ void TBuilder::ApplyProperty(TComponent& AComponent, std::size_t ASlot, const TP
     Guard(value.Position, "cannot set " + ANode.DottedName() + ": ", [&] { member->Set(*target, converted); });
 }
 
+void TBuilder::ReadCollection(TCollection& ACollection, std::size_t AHolder, std::vector<TPathStep> APath,
+                              const TPropertyNode& ANode)
+{
+    const TValueNode& value = ANode.Value;
+    ACollection.BeginUpdate();
+    try {
+        Guard(value.Position, "", [&] { ACollection.Clear(); });
+        for (std::size_t i = 0; i < value.CollectionItems.size(); ++i) {
+            const TItemNode& itemNode = value.CollectionItems[i];
+            TCollectionItem* item = nullptr;
+            Guard(itemNode.Position, "", [&] { item = ACollection.Add(); });
+            APath.back().Item = static_cast<int>(i);
+            for (const TPropertyNode& property : itemNode.Properties)
+                ApplyProperty(*item, AHolder, APath, property);
+        }
+    } catch (...) {
+        ACollection.EndUpdate();
+        throw;
+    }
+    Guard(value.Position, "", [&] { ACollection.EndUpdate(); });
+}
+
 std::int64_t TBuilder::ConvertOrdinal(const TMemberInfo& AMember, const TPropertyNode& ANode)
 {
     const TValueNode& value = ANode.Value;
     switch (AMember.Kind) {
-    case TTypeKind::Integer:
-        if (value.Kind == TValueKind::Integer)
-            return value.Integer;
-        if (value.Kind == TValueKind::Identifier && AMember.Enum)
-            if (auto v = AMember.Enum->ValueOf(value.Text))
-                return *v;
-        break;
+    case TTypeKind::Integer: {
+        std::int64_t v = 0;
+        if (value.Kind == TValueKind::Integer) {
+            v = value.Integer;
+            // $FFFFFFFF for a 32-bit property: its bits, as the classic
+            // designers write a system colour.
+            const std::uint64_t span = static_cast<std::uint64_t>(AMember.Max) - static_cast<std::uint64_t>(AMember.Min);
+            if (value.Hex && AMember.Min < 0 && v > AMember.Max && static_cast<std::uint64_t>(v) <= span)
+                v = static_cast<std::int64_t>(static_cast<std::uint64_t>(v) - span - 1);
+        } else if (value.Kind == TValueKind::Identifier && AMember.Enum) {
+            const auto named = AMember.Enum->ValueOf(value.Text);
+            if (!named)
+                break;
+            v = *named;
+        } else {
+            break;
+        }
+        if (v < AMember.Min || v > AMember.Max)
+            Fail(value.Position, "integer " + std::to_string(v) + " for " + ANode.DottedName() +
+                                     " is out of range (" + std::to_string(AMember.Min) + " to " +
+                                     std::to_string(AMember.Max) + ")");
+        return v;
+    }
     case TTypeKind::Boolean:
         if (value.Kind == TValueKind::Identifier && SameText(value.Text, "True"))
             return 1;
@@ -470,6 +902,16 @@ TValue TBuilder::Convert(const TMemberInfo& AMember, const TPropertyNode& ANode)
     case TTypeKind::Enumeration:
     case TTypeKind::Set:
         return ConvertOrdinal(AMember, ANode);
+    case TTypeKind::Float:
+        if (value.Kind == TValueKind::Float)
+            return value.Float;
+        if (value.Kind == TValueKind::Integer)
+            return static_cast<double>(value.Integer);
+        FailType(AMember, ANode, value);
+    case TTypeKind::Binary:
+        if (value.Kind != TValueKind::Binary)
+            FailType(AMember, ANode, value);
+        return TBytes(value.Text.begin(), value.Text.end());
     case TTypeKind::String:
         if (value.Kind != TValueKind::String)
             FailType(AMember, ANode, value);
@@ -547,30 +989,68 @@ TComponent* TBuilder::FindOwned(const std::string& AName)
     return FRoot.FindComponent(AName);
 }
 
+TComponent* TBuilder::FindReference(TComponent& AHolder, const std::string& AName)
+{
+    TComponent* found = nullptr;
+    // The holder's owners, nearest first (a frame's components refer to
+    // the frame's own), up to the root.
+    for (TComponent* owner = AHolder.Owner(); owner && owner != &FRoot && !found; owner = owner->Owner())
+        found = owner->FindComponent(AName);
+    if (!found)
+        found = FindOwned(AName);
+    if (!found && !FRoot.Name().empty() && SameText(FRoot.Name(), AName))
+        found = &FRoot;
+    if (!found && SameText(AName, "Owner"))
+        found = &FRoot;
+    return found;
+}
+
 void TBuilder::ResolveFixups()
 {
     for (const TFixup& fixup : FFixups) {
-        TComponent* holder = fixup.Holder == kRootSlot ? &FRoot : FCreatedList.At(fixup.Holder);
-        if (!holder)
-            continue;  // replaced while the description was read
-        FPathText = fixup.Path;
-        const TPropertyNode& node = *fixup.Node;
-        TObject* target;
-        const TMemberInfo* member;
-        std::tie(target, member) = Resolve(*holder, node);
-        const std::string& name = node.Value.Text;
-        TComponent* found = FindOwned(name);
-        if (!found && !FRoot.Name().empty() && SameText(FRoot.Name(), name))
-            found = &FRoot;
-        if (!found)
-            Fail(node.Value.Position, "unknown component '" + name + "' for " + node.DottedName() +
-                                          ": the description has no component of that name");
-        if (member->Class && !found->InheritsFrom(member->Class()))
-            Fail(node.Value.Position, node.DottedName() + " needs a " + member->Class().Name + ", but " + name +
-                                          " is a " + found->ClassName());
-        Guard(node.Value.Position, "cannot set " + node.DottedName() + ": ",
-              [&] { member->Set(*target, TValue(found)); });
+        if (!FTolerant) {
+            ResolveFixup(fixup);
+            continue;
+        }
+        try {
+            ResolveFixup(fixup);
+        } catch (const EReadError& e) {
+            Keep(e);
+        }
     }
+}
+
+void TBuilder::ResolveFixup(const TFixup& AFixup)
+{
+    TComponent* holder = AFixup.Holder == kRootSlot ? &FRoot : FCreatedList.At(AFixup.Holder);
+    if (!holder)
+        return;  // replaced while the description was read
+    FPathText = AFixup.ObjectPath;
+    const TPropertyNode& node = *AFixup.Node;
+    const auto [target, member] = FollowPath(*holder, AFixup.Path);
+    if (!target)
+        return;  // the item or sub-object is gone
+    const std::string& name = node.Value.Text;
+    const std::size_t dot = name.find('.');
+    TComponent* found = FindReference(*holder, name.substr(0, dot));
+    if (!found && dot != std::string::npos) {
+        // Another module's component: set when that module is loaded.
+        TModules::Instance().Refer(*holder, AFixup.Path, name.substr(0, dot), name.substr(dot + 1));
+        return;
+    }
+    if (found && dot != std::string::npos)
+        for (const std::string& part : SplitDots(std::string_view(name).substr(dot + 1)))
+            found = found ? found->FindComponent(part) : nullptr;
+    if (!found)
+        Fail(node.Value.Position, "unknown component '" + name + "' for " + node.DottedName() +
+                                      ": the description has no component of that name");
+    if (member->Class && !found->InheritsFrom(member->Class()))
+        Fail(node.Value.Position, node.DottedName() + " needs a " + member->Class().Name + ", but " + name +
+                                      " is a " + found->ClassName());
+    TObject* object = target;
+    const TMemberInfo* property = member;
+    Guard(node.Value.Position, "cannot set " + node.DottedName() + ": ",
+          [&] { property->Set(*object, TValue(found)); });
 }
 
 void TBuilder::CallLoaded()
@@ -580,38 +1060,58 @@ void TBuilder::CallLoaded()
         if (!component)
             continue;
         FPathText = FCreated[slot].Path;
-        Guard(FCreated[slot].Position, "", [&] {
-            component->Loaded();
-            if (FCreatedList.At(slot))  // Loaded may have freed it
+        try {
+            Guard(FCreated[slot].Position, "", [&] {
+                component->Loaded();
+                if (FCreatedList.At(slot))  // Loaded may have freed it
+                    component->SetLoading(false);
+            });
+        } catch (const EReadError& e) {
+            Keep(e);  // tolerant: a data set that cannot open stays closed
+            if (FCreatedList.At(slot))
                 component->SetLoading(false);
-        });
+        }
     }
     FPathText = JoinPath(FPath);
-    Guard(FRootPosition, "", [&] {
-        FRoot.Loaded();
+    try {
+        Guard(FRootPosition, "", [&] {
+            FRoot.Loaded();
+            FRoot.SetLoading(false);
+        });
+    } catch (const EReadError& e) {
+        Keep(e);
         FRoot.SetLoading(false);
-    });
+    }
 }
 
 }  // namespace
 
-void ReadComponent(std::string_view AText, TComponent& ARoot, const TReadOptions& AOptions)
+void ReadComponent(const std::shared_ptr<const TFormSource>& ASource, TComponent& ARoot, const TReadOptions& AOptions)
 {
-    const TObjectNode tree = stream::ParseDescription(AText, AOptions.FileName);
-    TBuilder(ARoot, AOptions, true).Read(tree);
+    TBuilder(ARoot, AOptions, true, ASource).Read();
 }
 
-std::unique_ptr<TComponent> CreateComponent(std::string_view AText, TComponent* AOwner, const TReadOptions& AOptions,
-                                            std::string* ARootClassName)
+void ReadComponent(std::string_view AText, TComponent& ARoot, const TReadOptions& AOptions)
 {
-    const TObjectNode tree = stream::ParseDescription(AText, AOptions.FileName);
+    ReadComponent(TFormSource::Parse(std::string(AText), AOptions.FileName, AOptions.CodePage), ARoot, AOptions);
+}
+
+std::unique_ptr<TComponent> CreateComponent(const std::shared_ptr<const TFormSource>& ASource, TComponent* AOwner,
+                                            const TReadOptions& AOptions, std::string* ARootClassName)
+{
+    const TObjectNode& tree = ASource->Tree();
     if (ARootClassName)
         *ARootClassName = tree.ClassName;
     const auto fail = [&](TPosition APosition, std::string AText) {
-        throw EReadError(std::move(AText), AOptions.FileName, APosition.Line, APosition.Column,
+        throw EReadError(std::move(AText), ASource->FileName(), APosition.Line, APosition.Column,
                          tree.Name.empty() ? tree.ClassName : tree.Name);
     };
-    const TClassInfo* cls = GetClass(tree.ClassName);
+    const TClassInfo* cls = nullptr;
+    for (const TClassAlias& alias : AOptions.ClassAliases)
+        if (!cls && SameText(alias.Name, tree.ClassName))
+            cls = alias.Class;
+    if (!cls)
+        cls = GetClass(tree.ClassName);
     if (!cls)
         cls = AOptions.FallbackRootClass;
     if (AOptions.RootClass)
@@ -626,9 +1126,18 @@ std::unique_ptr<TComponent> CreateComponent(std::string_view AText, TComponent* 
     } catch (const Exception& e) {
         fail(tree.Position, e.Message());
     }
-    TBuilder(*root, AOptions, false).Read(tree);
+    TBuilder(*root, AOptions, false, ASource).Read();
     return root;
 }
+
+std::unique_ptr<TComponent> CreateComponent(std::string_view AText, TComponent* AOwner, const TReadOptions& AOptions,
+                                            std::string* ARootClassName)
+{
+    return CreateComponent(TFormSource::Parse(std::string(AText), AOptions.FileName, AOptions.CodePage), AOwner,
+                           AOptions, ARootClassName);
+}
+
+TComponent* FindModule(std::string_view AName) { return TModules::Instance().Find(AName); }
 
 std::string ReadFile(const std::string& APath)
 {

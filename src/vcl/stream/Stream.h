@@ -1,6 +1,6 @@
 // Stream: reading and writing form descriptions.
 //
-// A description is UTF-8 text in the classic form:
+// A description is text in the classic form:
 //
 //     object Form1: TForm1
 //       Caption = 'Easier'
@@ -10,22 +10,54 @@
 //       end
 //     end
 //
+// with every construct the classic designers write: `inherited` and
+// `inline` objects, `[n]` after the class, integers ($hex too), floats,
+// strings of quoted pieces and #nnn / #$hh codes joined by '+', names,
+// dotted references to components of other modules, sets, lists of any
+// values, binary data in braces and collections `<item ... end>`.
+//
 // Reading creates each nested object by class name through the registry,
 // applies its stored values after the constructor, binds events to the
 // root's published methods and resolves component references once the
-// whole text is read. Every error is an EReadError with file, line, column
-// and object path; on an error everything the read created is destroyed.
-// Writing emits the normal form: published order, defaults left out.
+// whole text is read. It reads strictly (the program: an unknown class or
+// property is an EReadError with file, line, column and object path; on an
+// error everything the read created is destroyed) or tolerantly (the
+// tools: what it does not know is kept as written and reported; see
+// TReadMode). Writing emits the normal form: published order, defaults
+// left out. Source.h keeps a file as it is written and edits it in place.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vcl/core/Classes.h"
+#include "vcl/stream/Source.h"
 
 namespace vcl {
+
+enum class TReadMode {
+    // As the program reads: an unknown class, property, value, component
+    // or handler is an EReadError at its position.
+    Strict,
+    // As the tools read: what the read cannot apply is kept as written (in
+    // the source, untouched) and reported in TReadOptions::Kept: an object
+    // of an unknown class is not made, but when it holds others it is read
+    // as a stand-in container (TReadOptions::CreateStandIn) so that they
+    // are; a property, value, reference or handler that does not fit is
+    // not applied. Syntax errors and broken promises of the classes (a
+    // component destroyed while it is read) still end the read.
+    Tolerant,
+};
+
+// A class the reader reads as another: `--class TRzButton=TButton`.
+struct TClassAlias {
+    std::string Name;         // as descriptions write it, compared ignoring case
+    const TClassInfo* Class;  // the class made for it
+};
 
 struct TReadOptions {
     // Named in error messages.
@@ -42,6 +74,24 @@ struct TReadOptions {
     // after FallbackRootClass. A tool reads a form class that loads its own
     // description as a plain form this way.
     std::function<const TClassInfo*(const TClassInfo* AKnown)> RootClass;
+
+    TReadMode Mode = TReadMode::Strict;
+    // Classes read as others, before the registry is asked.
+    std::vector<TClassAlias> ClassAliases;
+    // Tolerant: makes the stand-in for an object of an unknown class that
+    // holds other objects, owned by AOwner; AOwnsChildren (an inline frame)
+    // asks it to own what is read inside it (GetChildOwner). Unset, such an
+    // object is kept with everything inside it unread.
+    std::function<TComponent*(TComponent* AOwner, bool AOwnsChildren)> CreateStandIn;
+    // Receives where each component was read from (optional).
+    TSourceMap* SourceMap = nullptr;
+    // Tolerant: receives what was kept as written, each with its position
+    // (optional).
+    std::vector<EReadError>* Kept = nullptr;
+    // For text read with ReadComponent / CreateComponent(std::string_view):
+    // the code page of a text that is not UTF-8 (see TFormSource::Load);
+    // empty: UTF-8 only.
+    std::string CodePage;
 };
 
 // Reads a description into an existing root (a form loading its own
@@ -52,6 +102,8 @@ struct TReadOptions {
 // before it, and every component the read created is destroyed.
 // Raises EReadError.
 void ReadComponent(std::string_view AText, TComponent& ARoot, const TReadOptions& AOptions = {});
+void ReadComponent(const std::shared_ptr<const TFormSource>& ASource, TComponent& ARoot,
+                   const TReadOptions& AOptions = {});
 
 // Creates the root by the class the description names (or
 // AOptions.FallbackRootClass when the registry does not know it), with
@@ -63,6 +115,17 @@ void ReadComponent(std::string_view AText, TComponent& ARoot, const TReadOptions
 std::unique_ptr<TComponent> CreateComponent(std::string_view AText, TComponent* AOwner,
                                             const TReadOptions& AOptions = {},
                                             std::string* ARootClassName = nullptr);
+// The same from a parsed source (AOptions.FileName and CodePage unused).
+std::unique_ptr<TComponent> CreateComponent(const std::shared_ptr<const TFormSource>& ASource, TComponent* AOwner,
+                                            const TReadOptions& AOptions = {},
+                                            std::string* ARootClassName = nullptr);
+
+// A reference to a component of another module (`DataSet =
+// DataModule1.Table1`) is set once a root of that name has been read, at
+// once if it is already there; until then the property stays empty. A read
+// root counts as loaded until it is destroyed.
+// The loaded root named AName (case-insensitive), or nullptr.
+TComponent* FindModule(std::string_view AName);
 
 // The whole content of the file APath. Raises EReadError naming the path
 // when the file cannot be read.
@@ -72,8 +135,10 @@ std::string ReadFile(const std::string& APath);
 // ARootClassName, when not empty, is written as the root's class (a form
 // read through a fallback class keeps its original class name).
 // Raises EWriteError for a value that cannot be written: an enumeration or
-// set value no identifier names, or a reference to a component that is
-// neither the root nor named and owned by it.
+// set value no identifier names, a number that is not finite, or a
+// reference to a component that is neither the root nor named and owned
+// by a named owner (another module's components are written as
+// Module.Component).
 std::string WriteComponent(TComponent& ARoot, std::string_view ARootClassName = {});
 
 }  // namespace vcl

@@ -2,7 +2,12 @@
 //
 // Each object is written as `object Name: TClass`, its stored properties in
 // published order, then the children it stores (GetChildren), then `end`;
-// two spaces of indentation per level.
+// two spaces of indentation per level. Collections are written as
+// `Name = <`, an `item ... end` per item, `>`; binary data as hex in
+// braces, 32 bytes a line.
+#include <charconv>
+#include <cmath>
+
 #include "vcl/stream/Parser_p.h"
 #include "vcl/stream/Stream.h"
 
@@ -63,6 +68,7 @@ private:
     void WriteProperties(TObject& AObject, const std::string& APrefix, int AIndent, int ADepth);
     void WriteProperty(TObject& AObject, const TMemberInfo& AMember, const std::string& APrefix, int AIndent,
                        int ADepth);
+    void WriteCollection(TCollection& ACollection, const std::string& AName, int AIndent, int ADepth);
     std::string OrdinalText(const TMemberInfo& AMember, std::int64_t AValue, const std::string& AName) const;
     std::string ReferenceText(TComponent* AComponent, const std::string& AName) const;
     void Line(int AIndent, const std::string& AText)
@@ -111,7 +117,10 @@ void TWriter::WriteProperty(TObject& AObject, const TMemberInfo& AMember, const 
         return;
     const std::string name = APrefix + AMember.Name;
     if (AMember.Kind == TTypeKind::Class) {
-        if (TPersistent* object = AMember.Object ? AMember.Object(AObject) : nullptr)
+        TPersistent* object = AMember.Object ? AMember.Object(AObject) : nullptr;
+        if (auto* collection = dynamic_cast<TCollection*>(object))
+            WriteCollection(*collection, name, AIndent, ADepth + 1);
+        else if (object)
             WriteProperties(*object, name + ".", AIndent, ADepth + 1);
         return;
     }
@@ -164,8 +173,48 @@ void TWriter::WriteProperty(TObject& AObject, const TMemberInfo& AMember, const 
             Line(AIndent, name + " = " + method.Name);
         return;
     }
+    case TTypeKind::Float: {
+        const double number = std::get<double>(value);
+        if (number == AMember.FloatDefault)
+            return;
+        if (!std::isfinite(number))
+            Fail(name + " has the value " + std::to_string(number) + ", which a description cannot hold");
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+        Line(AIndent, name + " = " + std::string(buffer, result.ptr));
+        return;
+    }
+    case TTypeKind::Binary: {
+        const TBytes& bytes = std::get<TBytes>(value);
+        if (bytes.empty())
+            return;
+        static const char hex[] = "0123456789ABCDEF";
+        std::string text = name + " = {";
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (i % 32 == 0)
+                text += "\n" + std::string(static_cast<std::size_t>(AIndent + 1) * 2, ' ');
+            text += hex[bytes[i] >> 4];
+            text += hex[bytes[i] & 15];
+        }
+        Line(AIndent, text + "}");
+        return;
+    }
     case TTypeKind::Class:
         return;
+    }
+}
+
+void TWriter::WriteCollection(TCollection& ACollection, const std::string& AName, int AIndent, int ADepth)
+{
+    if (ACollection.Count() == 0)
+        return;
+    if (ADepth >= stream::kMaxNesting)
+        Fail("collections are nested more than " + std::to_string(stream::kMaxNesting) + " levels deep");
+    Line(AIndent, AName + " = <");
+    for (int i = 0; i < ACollection.Count(); ++i) {
+        Line(AIndent + 1, "item");
+        WriteProperties(*ACollection.Items(i), {}, AIndent + 2, ADepth + 1);
+        Line(AIndent + 1, i + 1 == ACollection.Count() ? "end>" : "end");
     }
 }
 
@@ -213,9 +262,21 @@ std::string TWriter::ReferenceText(TComponent* AComponent, const std::string& AN
         return FRoot.Name();
     if (AComponent->Owner() == &FRoot && !AComponent->Name().empty())
         return AComponent->Name();
+    // A component of a frame, or of another module: Owner.Component, read
+    // back from the root's own components first, else from the module.
+    std::string path = AComponent->Name();
+    for (const TComponent* owner = AComponent->Owner(); owner && !path.empty(); owner = owner->Owner()) {
+        if (owner == &FRoot)
+            return path;
+        if (owner->Name().empty())
+            break;
+        path = owner->Name() + "." + path;
+        if (!owner->Owner() || FindModule(owner->Name()) == owner)
+            return path;
+    }
     Fail(AName + " refers to " + (AComponent->Name().empty() ? "an unnamed " + AComponent->ClassName() :
                                                               AComponent->Name()) +
-         ", which is not a named component of the root");
+         ", which is not a named component of the root or of a named module");
 }
 
 }  // namespace

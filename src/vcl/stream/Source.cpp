@@ -1,0 +1,422 @@
+// Sources, source maps and in-place edits.
+//
+//   TFormSource   loading: encoding detection, parsing
+//   TSourceMap    component + property -> the node that stores it
+//   TSourceEdit   literals in the file's style, new lines, the result
+#include "vcl/stream/Source.h"
+
+#include <algorithm>
+
+#include "vcl/core/Classes.h"
+#include "vcl/stream/CodePage_p.h"
+#include "vcl/stream/Parser_p.h"
+#include "vcl/stream/Stream.h"
+
+namespace vcl {
+
+using stream::TObjectKind;
+using stream::TObjectNode;
+using stream::TPropertyNode;
+using stream::TValueKind;
+using stream::TValueNode;
+
+namespace {
+
+bool IsUtf8Name(std::string_view AName) { return AName.empty() || SameText(AName, "UTF-8") || SameText(AName, "UTF8"); }
+
+// "Items[2]" -> {"Items", 2}; "Caption" -> {"Caption", -1}.
+std::pair<std::string_view, int> SplitIndex(std::string_view AProperty)
+{
+    if (AProperty.empty() || AProperty.back() != ']')
+        return {AProperty, -1};
+    const std::size_t open = AProperty.rfind('[');
+    if (open == std::string_view::npos)
+        return {AProperty, -1};
+    int index = 0;
+    const std::string_view digits = AProperty.substr(open + 1, AProperty.size() - open - 2);
+    if (digits.empty())
+        return {AProperty, -1};
+    for (char c : digits) {
+        if (c < '0' || c > '9' || index > 100'000'000)
+            return {AProperty, -1};
+        index = index * 10 + (c - '0');
+    }
+    return {AProperty.substr(0, open), index};
+}
+
+const TPropertyNode* FindPropertyNode(const TObjectNode& ANode, std::string_view AName)
+{
+    for (const TPropertyNode& property : ANode.Properties)
+        if (SameText(property.DottedName(), AName))
+            return &property;
+    return nullptr;
+}
+
+// The stored list of entries AName ("Items": Items.Strings or Items).
+const TPropertyNode* FindListNode(const TObjectNode& ANode, std::string_view AName)
+{
+    const TPropertyNode* found = FindPropertyNode(ANode, std::string(AName) + ".Strings");
+    if (!found)
+        found = FindPropertyNode(ANode, AName);
+    return found && found->Value.Kind == TValueKind::List ? found : nullptr;
+}
+
+// The string list AComponent publishes as AName, or nullptr.
+TStrings* PublishedStrings(const TComponent& AComponent, std::string_view AName)
+{
+    const TMemberInfo* member = AComponent.ClassType().FindProperty(AName);
+    if (!member || member->Kind != TTypeKind::Class || !member->Object)
+        return nullptr;
+    try {
+        return dynamic_cast<TStrings*>(member->Object(const_cast<TComponent&>(AComponent)));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+// The component that stands for entry AIndex of AComponent's list AName
+// when the list keeps its entries as child objects (a notebook's pages).
+const TComponent* EntryComponent(const TComponent& AComponent, std::string_view AName, int AIndex)
+{
+    TStrings* list = PublishedStrings(AComponent, AName);
+    if (!list || AIndex >= list->Count())
+        return nullptr;
+    try {
+        return dynamic_cast<const TComponent*>(list->GetObject(AIndex));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TFormSource
+
+TFormSource::~TFormSource() = default;
+
+std::shared_ptr<const TFormSource> TFormSource::Load(const std::string& APath, const std::string& ACodePage)
+{
+    return Parse(ReadFile(APath), APath, ACodePage);
+}
+
+std::shared_ptr<const TFormSource> TFormSource::Parse(std::string ABytes, std::string AFileName,
+                                                      const std::string& ACodePage)
+{
+    std::shared_ptr<TFormSource> source(new TFormSource);
+    source->FFileName = std::move(AFileName);
+    source->FBytes = std::move(ABytes);
+    source->FEncoding = "UTF-8";
+    if (!IsUtf8Name(ACodePage)) {
+        try {
+            source->FCodePage = std::make_unique<stream::TCodePage>(ACodePage);
+        } catch (const EConvertError& e) {
+            throw EReadError(e.Message(), source->FFileName, 0, 0);
+        }
+        const std::string_view bytes = source->FBytes;
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF" || IsValidUtf8(bytes))
+            source->FCodePage.reset();
+        else
+            source->FEncoding = ACodePage;
+    }
+    source->FTree = std::make_unique<TObjectNode>(
+        stream::ParseDescription(source->FBytes, source->FFileName, source->FCodePage.get()));
+    return source;
+}
+
+// ---------------------------------------------------------------------------
+// TSourceLocation, TSourceMap
+
+std::string TSourceLocation::ToString() const
+{
+    std::string where = std::to_string(Line) + ':' + std::to_string(Column);
+    return File.empty() ? where : File + ':' + where;
+}
+
+TSourceMap::TSourceMap() = default;
+TSourceMap::~TSourceMap() = default;
+TSourceMap::TSourceMap(TSourceMap&&) noexcept = default;
+TSourceMap& TSourceMap::operator=(TSourceMap&&) noexcept = default;
+
+void TSourceMap::SetSource(std::shared_ptr<const TFormSource> ASource)
+{
+    FSource = std::move(ASource);
+    FNodes.clear();
+}
+
+void TSourceMap::Add(const TComponent& AComponent, const TObjectNode& ANode) { FNodes[&AComponent] = &ANode; }
+
+const TObjectNode* TSourceMap::Find(const TComponent& AComponent) const
+{
+    const auto it = FNodes.find(&AComponent);
+    return it == FNodes.end() ? nullptr : it->second;
+}
+
+bool TSourceMap::Contains(const TComponent& AComponent) const { return Find(AComponent) != nullptr; }
+
+std::optional<TSourceLocation> TSourceMap::Locate(const TComponent& AComponent, std::string_view AProperty) const
+{
+    const TObjectNode* node = Find(AComponent);
+    if (!node)
+        return std::nullopt;
+    const auto at = [&](const stream::TPosition& APosition, bool ALiteral) {
+        return TSourceLocation{FSource->FileName(), APosition.Line, APosition.Column, ALiteral};
+    };
+    const auto [name, index] = SplitIndex(AProperty);
+    if (index < 0) {
+        if (const TPropertyNode* property = FindPropertyNode(*node, AProperty))
+            return at(property->Value.Position, true);
+        return at(node->Position, false);
+    }
+    if (const TPropertyNode* list = FindListNode(*node, name)) {
+        if (static_cast<std::size_t>(index) < list->Value.Items.size())
+            return at(list->Value.Items[static_cast<std::size_t>(index)].Position, true);
+        return at(list->Value.Position, false);
+    }
+    if (const TComponent* entry = EntryComponent(AComponent, name, index); entry && Contains(*entry))
+        return Locate(*entry, "Caption");
+    return at(node->Position, false);
+}
+
+// ---------------------------------------------------------------------------
+// TSourceEdit
+
+namespace {
+
+// Counts how the file writes characters outside ASCII in its strings:
+// raw (in the quotes, in the file's encoding) or as #nnn codes.
+struct TCharacterStyle {
+    std::size_t Raw = 0;
+    std::size_t Codes = 0;
+
+    void Scan(std::string_view ABytes, const TValueNode& AValue)
+    {
+        switch (AValue.Kind) {
+        case TValueKind::String:
+            ScanLiteral(ABytes.substr(AValue.Position.Offset, AValue.End - AValue.Position.Offset));
+            break;
+        case TValueKind::List:
+            for (const TValueNode& item : AValue.Items)
+                Scan(ABytes, item);
+            break;
+        case TValueKind::Collection:
+            for (const stream::TItemNode& item : AValue.CollectionItems)
+                for (const TPropertyNode& property : item.Properties)
+                    Scan(ABytes, property.Value);
+            break;
+        default:
+            break;
+        }
+    }
+    void Scan(std::string_view ABytes, const TObjectNode& ANode)
+    {
+        for (const TPropertyNode& property : ANode.Properties)
+            Scan(ABytes, property.Value);
+        for (const TObjectNode& child : ANode.Children)
+            Scan(ABytes, child);
+    }
+    void ScanLiteral(std::string_view ALiteral)
+    {
+        bool quoted = false;
+        for (std::size_t i = 0; i < ALiteral.size(); ++i) {
+            const char c = ALiteral[i];
+            if (c == '\'') {
+                quoted = !quoted;  // '' toggles twice
+            } else if (quoted) {
+                Raw += static_cast<unsigned char>(c) >= 0x80;
+            } else if (c == '#') {
+                const bool hex = i + 1 < ALiteral.size() && ALiteral[i + 1] == '$';
+                unsigned long code = 0;
+                std::size_t j = i + 1 + hex;
+                for (; j < ALiteral.size(); ++j) {
+                    const char d = ALiteral[j];
+                    const bool digit = d >= '0' && d <= '9';
+                    const bool letter = hex && ((d | 0x20) >= 'a' && (d | 0x20) <= 'f');
+                    if (!digit && !letter)
+                        break;
+                    code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit ? d - '0' : (d | 0x20) - 'a' + 10);
+                    if (code > 0x10FFFF)
+                        break;
+                }
+                Codes += code >= 0x80;
+                i = j - 1;
+            }
+        }
+    }
+};
+
+// The whitespace that opens the line holding AOffset, or nothing when
+// something else stands before AOffset on that line.
+std::optional<std::string> Indentation(std::string_view ABytes, std::size_t AOffset)
+{
+    std::size_t start = AOffset;
+    while (start > 0 && ABytes[start - 1] != '\n' && ABytes[start - 1] != '\r')
+        --start;
+    const std::string_view before = ABytes.substr(start, AOffset - start);
+    if (before.find_first_not_of(" \t") != std::string_view::npos)
+        return std::nullopt;
+    return std::string(before);
+}
+
+}  // namespace
+
+TSourceEdit::TSourceEdit(const TSourceMap& AMap) : FMap(AMap)
+{
+    const TFormSource& source = *FMap.Source();
+    const std::string_view bytes = source.Bytes();
+    const std::size_t end = bytes.find_first_of("\r\n");
+    FLineBreak = end == std::string_view::npos ? "\n" : bytes.substr(end, 2) == "\r\n" ? "\r\n" : bytes.substr(end, 1);
+    TCharacterStyle style;
+    style.Scan(bytes, source.Tree());
+    if (style.Raw != style.Codes) {
+        FCodes = style.Codes > style.Raw;
+    } else {
+        // No evidence: Lazarus writes characters as they are, the classic
+        // designer as codes; a byte order mark says UTF-8 is meant.
+        const bool lazarus = FindPropertyNode(source.Tree(), "LCLVersion") != nullptr;
+        FCodes = !(lazarus || bytes.substr(0, 3) == "\xEF\xBB\xBF" || !source.IsUtf8());
+    }
+}
+
+TSourceEdit::~TSourceEdit() = default;
+
+std::string TSourceEdit::Literal(std::string_view AText) const
+{
+    if (AText.empty())
+        return "''";
+    const stream::TCodePage* codePage = FMap.Source()->CodePage();
+    std::string out;
+    bool quoted = false;
+    const auto quote = [&](bool AOpen) {
+        if (quoted != AOpen)
+            out += '\'';
+        quoted = AOpen;
+    };
+    const auto code = [&](char32_t ACode) {
+        quote(false);
+        out += '#' + std::to_string(ACode);
+    };
+    for (std::size_t i = 0; i < AText.size();) {
+        char32_t c = 0;
+        std::size_t length = DecodeUtf8(AText, i, c);
+        if (length == 0) {  // not UTF-8: the byte as the character of its code
+            code(static_cast<unsigned char>(AText[i]));
+            ++i;
+            continue;
+        }
+        const std::string_view character = AText.substr(i, length);
+        i += length;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            code(c);
+        } else if (c < 0x80) {
+            quote(true);
+            out += character;
+            if (c == '\'')
+                out += '\'';
+        } else if (!FCodes && !codePage) {
+            quote(true);
+            out += character;
+        } else if (std::string bytes; !FCodes && codePage->FromUtf8(character, bytes)) {
+            quote(true);
+            out += bytes;
+        } else if (c > 0xFFFF) {  // as UTF-16, the way the classic readers take codes
+            code(0xD800 + ((c - 0x10000) >> 10));
+            code(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            code(c);
+        }
+    }
+    quote(false);
+    return out;
+}
+
+void TSourceEdit::Put(std::size_t ABegin, std::size_t AEnd, std::string ABytes, const std::string& AKey)
+{
+    auto [it, inserted] = FEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
+    if (inserted)
+        ++FSerial;
+    it->second.Bytes = std::move(ABytes);
+}
+
+TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText)
+{
+    const TObjectNode* node = FMap.Find(AComponent);
+    if (!node)
+        return TEditResult::NotFromFile;
+    const auto replace = [&](const TValueNode& AValue) {
+        const std::string key = "R" + std::to_string(AValue.Position.Offset);
+        if (AValue.Kind == TValueKind::String && AValue.Text == AText)
+            FEdits.erase(key);  // as the file has it: its bytes stay
+        else
+            Put(AValue.Position.Offset, AValue.End, Literal(AText), key);
+        return TEditResult::Replaced;
+    };
+    const auto [name, index] = SplitIndex(AProperty);
+    if (index < 0) {
+        if (const TPropertyNode* property = FindPropertyNode(*node, AProperty))
+            return replace(property->Value);
+    } else {
+        if (const TPropertyNode* list = FindListNode(*node, name)) {
+            if (static_cast<std::size_t>(index) >= list->Value.Items.size())
+                return TEditResult::NotStored;
+            return replace(list->Value.Items[static_cast<std::size_t>(index)]);
+        }
+        if (const TComponent* entry = EntryComponent(AComponent, name, index); entry && FMap.Contains(*entry))
+            return SetText(*entry, "Caption", AText);
+    }
+    if (node->Kind != TObjectKind::Object)
+        return TEditResult::Inherited;
+
+    // A new line after the object's last property, indented as its
+    // properties are (or one step in from the object).
+    const std::string_view bytes = FMap.Source()->Bytes();
+    const std::size_t at = node->Properties.empty() ? node->HeaderEnd : node->Properties.back().End;
+    std::optional<std::string> indent;
+    if (!node->Properties.empty())
+        indent = Indentation(bytes, node->Properties.front().Position.Offset);
+    if (!indent) {
+        indent = Indentation(bytes, node->Position.Offset);
+        *indent = indent.value_or("") + "  ";
+    }
+    std::string line = FLineBreak + *indent;
+    if (index < 0) {
+        line += std::string(AProperty) + " = " + Literal(AText);
+    } else {
+        TStrings* list = PublishedStrings(AComponent, name);
+        if (!list || index >= list->Count())
+            return TEditResult::NotStored;
+        line += std::string(name) + ".Strings = (";
+        for (int i = 0; i < list->Count(); ++i)
+            line += FLineBreak + *indent + "  " + Literal(list->Get(i));
+        line += ")";
+    }
+    std::string key = "I" + std::to_string(node->Position.Offset) + ":" + std::string(index < 0 ? AProperty : name);
+    for (char& c : key)
+        c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+    Put(at, at, std::move(line), key);
+    return TEditResult::Added;
+}
+
+std::string TSourceEdit::Result() const
+{
+    std::vector<const TEdit*> edits;
+    edits.reserve(FEdits.size());
+    for (const auto& [key, edit] : FEdits)
+        edits.push_back(&edit);
+    std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
+        return a->Begin != b->Begin ? a->Begin < b->Begin : a->Serial < b->Serial;
+    });
+    const std::string& bytes = FMap.Source()->Bytes();
+    std::string out;
+    out.reserve(bytes.size() + 64 * edits.size());
+    std::size_t done = 0;
+    for (const TEdit* edit : edits) {
+        out.append(bytes, done, edit->Begin - done);
+        out += edit->Bytes;
+        done = edit->End;
+    }
+    out.append(bytes, done, std::string::npos);
+    return out;
+}
+
+}  // namespace vcl
