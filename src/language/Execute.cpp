@@ -141,7 +141,9 @@ TRunObserver SetRunObserver(TRunObserver AObserver) { return std::exchange(RunOb
 void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
 {
     const TRunObserver& observer = RunObserver();
-    for (const TTextSlot& slot : CollectTextSlots(ARoot, ADialog.Options())) {
+    const std::vector<TTextSlot> slots = CollectTextSlots(ARoot, ADialog.Options());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const TTextSlot& slot = slots[i];
         const std::string text = slot.Get();
         const std::string key = SlotKey(slot, text);
         if (!IsLookedUp(slot, key))
@@ -151,7 +153,7 @@ void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
         if (found)
             slot.Set(translation);
         if (observer)
-            observer({slot, text, key, found, translation});
+            observer({slot, static_cast<int>(i), text, key, found, translation});
         if (!found)
             ADialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&ADialog), slot.Component, slot.Path, key);
     }

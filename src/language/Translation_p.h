@@ -57,6 +57,7 @@ void TranslateComponent(const TLanguageDialog& ADialog, vcl::TComponent* ARoot);
 // was written (when its text was found).
 struct TSlotOutcome {
     const TTextSlot& Slot;
+    int Index;                       // the slot's place among the run's slots
     const std::string& Text;         // the slot's text when it was read
     const std::string& Key;          // as it was looked up
     bool Found;

@@ -31,7 +31,7 @@ void Exec(sqlite3* ADb, const std::string& ASql)
 
 void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
                           const std::vector<std::string>& ALanguages, const TRows& ARows,
-                          const std::vector<std::string>& AIndexed)
+                          const std::vector<std::string>& AIndexed, int AColumnSize)
 {
     sqlite3* db = nullptr;
     if (sqlite3_open((AFolder + ATable + ".db").c_str(), &db) != SQLITE_OK)
@@ -39,7 +39,7 @@ void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
     try {
         std::string columns;
         for (const std::string& language : ALanguages)
-            columns += (columns.empty() ? "" : ", ") + Quote(language) + " CHAR(255)";
+            columns += (columns.empty() ? "" : ", ") + Quote(language) + " CHAR(" + std::to_string(AColumnSize) + ")";
         Exec(db, "CREATE TABLE " + Quote(ATable) + " (" + columns + ")");
         for (const std::string& language : ALanguages)
             if (AIndexed.empty() || std::count(AIndexed.begin(), AIndexed.end(), language))

@@ -11,9 +11,9 @@ using TRows = std::vector<std::vector<std::string>>;
 
 // Creates <AFolder><ATable>.db. An empty cell is stored as an empty text;
 // the cell "<null>" as NULL. AIndexed lists the languages that get an
-// index (all when empty).
+// index (all when empty). Each column is a CHAR(AColumnSize).
 void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
                           const std::vector<std::string>& ALanguages, const TRows& ARows,
-                          const std::vector<std::string>& AIndexed = {});
+                          const std::vector<std::string>& AIndexed = {}, int AColumnSize = 255);
 
 }  // namespace testing_support
