@@ -72,7 +72,7 @@ TEST_F(LangtoolPrint, UsageAndUnreadableInput)
                                                  std::vector<std::string>{"print", "Bad.dfm", "-h"}}) {
         const TRun help = Run(args);
         EXPECT_EQ(help.ExitCode, 0);
-        EXPECT_EQ(help.Out.rfind("usage: langtool print FORM\n", 0), 0u) << help.Out;
+        EXPECT_EQ(help.Out.rfind("usage: langtool print FORM [--encoding NAME]\n", 0), 0u) << help.Out;
         EXPECT_EQ(help.Err, "");
     }
 }

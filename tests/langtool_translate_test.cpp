@@ -49,12 +49,20 @@ TEST_F(LangtoolTranslate, RunsInOrderFromTheLanguageTheLastOneLeft)
 {
     const TProcessResult result = Translate({"--run", "SWE", "--run", "Panel1:FIN"});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    // The form keeps its class name and handlers; the form is Swedish, the
-    // panel and its label Finnish (looked up among the Swedish texts).
-    EXPECT_EQ(result.Out.rfind("object Form1: TForm1\n", 0), 0u) << result.Out;
-    for (const char* line : {"  Caption = 'Formul\xC3\xA4r'\n", "  OnShow = FormShow\n", "    Caption = 'Paneeli'\n",
-                             "      Caption = 'Nimi\xC3\xB6'\n"})
-        EXPECT_NE(result.Out.find(line), std::string::npos) << line << result.Out;
+    // The file as it was with its texts rewritten in place: the form is
+    // Swedish, the panel and its label Finnish (looked up among the Swedish
+    // texts). An ASCII file gets its other characters as codes.
+    EXPECT_EQ(result.Out,
+              "object Form1: TForm1\n"
+              "  Caption = 'Formul'#228'r'\n"
+              "  OnShow = FormShow\n"
+              "  object Panel1: TPanel\n"
+              "    Caption = 'Paneeli'\n"
+              "    object Label1: TLabel\n"
+              "      Caption = 'Nimi'#246\n"
+              "    end\n"
+              "  end\n"
+              "end\n");
     EXPECT_EQ(result.Err, "run 1: Form1 -> SWE: translated\nrun 2: Panel1 -> FIN: translated\n");
 }
 
@@ -79,7 +87,7 @@ TEST_F(LangtoolTranslate, FailedRunsAreReportedWithTheirMessage)
               "run 1: Form1 -> DEU: failed\n"
               "  message: Taulusaraketta ei l\xC3\xB6ydy !\n"
               "run 2: Form1 -> SWE: translated\n");
-    EXPECT_NE(result.Out.find("Caption = 'Formul\xC3\xA4r'"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("Caption = 'Formul'#228'r'"), std::string::npos) << result.Out;
 }
 
 TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)

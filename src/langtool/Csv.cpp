@@ -127,4 +127,29 @@ std::vector<TCsvRecord> ParseCsv(std::string_view AText)
     return records;
 }
 
+std::string CsvRecord(const std::vector<std::string>& AFields)
+{
+    std::string out;
+    for (std::size_t i = 0; i < AFields.size(); ++i) {
+        const std::string& field = AFields[i];
+        if (i > 0)
+            out += ',';
+        const auto space = [](char c) { return c == ' ' || c == '\t'; };
+        const bool quoted = field.find_first_of(",\"\r\n") != std::string::npos ||
+                            (!field.empty() && (space(field.front()) || space(field.back())));
+        if (!quoted) {
+            out += field;
+            continue;
+        }
+        out += '"';
+        for (char c : field) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "\r\n";
+}
+
 }  // namespace langtool

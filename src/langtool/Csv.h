@@ -41,4 +41,9 @@ std::string CsvToUtf8(std::string_view AText, TCsvEncoding AEncoding);
 // quote, or a quoted field that is never closed.
 std::vector<TCsvRecord> ParseCsv(std::string_view AText);
 
+// AFields as one record ended by CRLF: a field is quoted ("" for a quote)
+// when it holds a comma, a quote or a line break, or starts or ends with
+// white space, so that ParseCsv gives it back as it is.
+std::string CsvRecord(const std::vector<std::string>& AFields);
+
 }  // namespace langtool

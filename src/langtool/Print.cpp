@@ -13,11 +13,16 @@ namespace {
 
 TRun DefinePrint(CLI::App& ACommand)
 {
-    auto form = std::make_shared<std::string>();
-    ACommand.add_option("FORM", *form, "the form description (UTF-8 text)")->required();
-    return [form] {
+    struct TPrintOptions {
+        std::string Form;
+        TFormReading Reading;
+    };
+    auto options = std::make_shared<TPrintOptions>();
+    ACommand.add_option("FORM", options->Form, "the form description")->required();
+    AddFormReadingOptions(ACommand, options->Reading, /*AEncodingOnly=*/true);
+    return [options] {
         std::string className;
-        const auto root = ReadFormFile(*form, className);
+        const auto root = ReadFormFile(options->Form, className, options->Reading.Encoding);
         std::cout << WriteForm(*root, className);
         return esSuccess;
     };
@@ -27,7 +32,7 @@ TRun DefinePrint(CLI::App& ACommand)
 
 const TCommand kPrint = {
     "print",
-    "print FORM",
+    "print FORM [--encoding NAME]",
     "write a form description back in normal form",
     "Reads the form description FORM and writes it to standard output in\n"
     "normal form: properties in published order, values at their defaults\n"
@@ -35,7 +40,10 @@ const TCommand kPrint = {
     "\n"
     "A root class the tool does not know is read as a TForm and keeps its own\n"
     "class name in the output. Event handlers are kept by name, never bound.\n"
-    "An error in FORM is reported as FILE:LINE:COLUMN: MESSAGE.\n",
+    "FORM is read strictly, as the program reads it: an error in FORM, an\n"
+    "unknown class or property among them, is reported as FILE:LINE:COLUMN:\n"
+    "MESSAGE. FORM is UTF-8, or else in the code page --encoding names; the\n"
+    "output is UTF-8.\n",
     {},
     DefinePrint,
 };

@@ -1,7 +1,13 @@
 // langtool translate: translation runs over a form description, without a
-// screen. The result is written as a form description to stdout; stderr
+// screen. The result is the description as its file holds it with the
+// relabelled texts rewritten in place, on stdout or in --output; stderr
 // gets one line per run and every message a run showed.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -28,6 +34,8 @@ struct TTranslateOptions {
     std::vector<std::string> Runs;
     std::optional<std::string> Pick;
     bool Cancel = false;
+    TFormReading Reading;
+    std::string Output;
 };
 
 TRunSpec ParseRun(const std::string& AValue)
@@ -38,15 +46,6 @@ TRunSpec ParseRun(const std::string& AValue)
     if (colon == 0)
         throw EUsage("--run " + AValue + ": the component's name is missing before ':'");
     return {AValue.substr(0, colon), AValue.substr(colon + 1)};
-}
-
-// The dialog the runs use: the form's own (the first it owns) or a new one.
-language::TLanguageDialog* FindDialog(vcl::TComponent& ARoot)
-{
-    for (int i = 0; i < ARoot.ComponentCount(); ++i)
-        if (auto* dialog = dynamic_cast<language::TLanguageDialog*>(ARoot.Components(i)))
-            return dialog;
-    return nullptr;
 }
 
 // Answers the picker as a user would: checks ALanguage and accepts, or
@@ -66,6 +65,32 @@ vcl::TModalResult Pick(vcl::TCustomForm& AForm, const std::string& ALanguage)
     return vcl::mrCancel;
 }
 
+// Writes ABytes to APath through a new file beside it, renamed over it,
+// so that a failed write leaves the old file whole (APath may be FORM).
+void WriteFileWhole(const std::string& APath, const std::string& ABytes)
+{
+    const std::filesystem::path path(APath);
+    const std::filesystem::path temporary =
+        path.parent_path() / ("." + path.filename().string() + ".langtool-" + std::to_string(::getpid()));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << ABytes;
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            throw EFailed("cannot write " + APath + " (through " + temporary.string() + ")");
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw EFailed("cannot write " + APath + ": " + error.message());
+    }
+}
+
 int RunTranslate(const TTranslateOptions& AOptions)
 {
     if (AOptions.Pick && AOptions.Cancel)
@@ -77,19 +102,22 @@ int RunTranslate(const TTranslateOptions& AOptions)
     const std::string database = DatabaseName(AOptions.Table.Database);
 
     vcl::THeadlessScope headless;
-    std::string className;
-    const std::unique_ptr<vcl::TComponent> root = ReadFormFile(AOptions.Form, className);
+    const TFormFile file = ReadForm(AOptions.Form, AOptions.Reading);
+    ReportKept(std::cerr, file);
+    vcl::TComponent* root = file.Root.get();
     for (const TRunSpec& run : runs)
         if (!run.Component.empty() && !root->FindComponent(run.Component))
             throw EFailed("--run " + run.Component + ":" + run.Language + ": the form has no component named " +
                           run.Component);
 
-    language::TLanguageDialog* dialog = FindDialog(*root);
+    language::TLanguageDialog* dialog = FormDialog(*root);
     std::unique_ptr<language::TLanguageDialog> ownDialog;
     if (!dialog) {
         ownDialog = std::make_unique<language::TLanguageDialog>(nullptr);
         dialog = ownDialog.get();
     }
+    // The run's own settings live on the dialog, which has no texts: they
+    // are never written back.
     dialog->SetDatabase(database);
     dialog->SetTable(tableName);
     if (AOptions.Pick || AOptions.Cancel)
@@ -98,10 +126,11 @@ int RunTranslate(const TTranslateOptions& AOptions)
         return AOptions.Pick ? Pick(AForm, *AOptions.Pick) : vcl::mrCancel;
     };
 
+    const TTextChanges changes(*root);
     bool allSucceeded = true;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const TRunSpec& run = runs[i];
-        vcl::TComponent* target = run.Component.empty() ? root.get() : root->FindComponent(run.Component);
+        vcl::TComponent* target = run.Component.empty() ? root : root->FindComponent(run.Component);
         headless->ClearRecords();
         dialog->SetLanguage(run.Language);
         bool result = false;
@@ -117,7 +146,15 @@ int RunTranslate(const TTranslateOptions& AOptions)
         allSucceeded = allSucceeded && result;
     }
 
-    std::cout << WriteForm(*root, className);
+    const std::string edited = changes.Edit(file, std::cerr);
+    if (AOptions.Output.empty()) {
+        std::cout << edited;
+        std::cout.flush();
+        if (!std::cout)
+            throw EFailed("cannot write the result to standard output");
+    } else {
+        WriteFileWhole(AOptions.Output, edited);
+    }
     return allSucceeded ? esSuccess : esNo;
 }
 
@@ -132,6 +169,11 @@ TRun DefineTranslate(CLI::App& ACommand)
     ACommand.add_option("--pick", options->Pick, "show the language picker in every run and\nanswer it by checking LANG and accepting")
         ->type_name("LANG");
     ACommand.add_flag("--cancel", options->Cancel, "show the language picker in every run and\ncancel it");
+    ACommand.add_option("-o,--output", options->Output,
+                        "write the result to FILE (which may be FORM) instead of\nstandard output; FILE is "
+                        "replaced whole or not at all")
+        ->type_name("FILE");
+    AddFormReadingOptions(ACommand, options->Reading);
     return [options] { return RunTranslate(*options); };
 }
 
@@ -139,14 +181,28 @@ TRun DefineTranslate(CLI::App& ACommand)
 
 const TCommand kTranslate = {
     "translate",
-    "translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]",
-    "run translations over a form description and print the result",
+    "translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]\n"
+    "                         [--output FILE] [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
+    "run translations over a form description and print it with its texts changed",
     "Reads the form description FORM, relabels it with one translation run per\n"
-    "--run, in order, and writes the resulting description to standard output.\n"
+    "--run, in order, and writes FORM as it is with each relabelled text\n"
+    "rewritten where it stands: every other byte stays as it was (order,\n"
+    "indentation, line breaks, the file's encoding and its way of writing\n"
+    "characters). A text the runs set where FORM stores none (an empty label\n"
+    "caption the table knows) becomes a new line in its object. A table that\n"
+    "knows none of the texts gives FORM back byte for byte.\n"
+    "\n"
     "The runs use the form's own TLanguageDialog (the first it owns) or a new one,\n"
-    "pointed at table NAME in folder DIR. A run translates COMPONENT (by name)\n"
-    "with everything inside it, or the whole form, into LANG, from the language\n"
-    "the previous run left (the dialog's NativeLanguage at first).\n"
+    "pointed at table NAME in folder DIR; its settings are not written. A run\n"
+    "translates COMPONENT (by name) with everything inside it, or the whole\n"
+    "form, into LANG, from the language the previous run left (the dialog's\n"
+    "NativeLanguage at first).\n"
+    "\n"
+    "FORM is read tolerantly: an object of a class the tool does not know is\n"
+    "kept as written, and the controls inside it are translated by their own\n"
+    "rules; a property or value the tool cannot apply is kept as written.\n"
+    "Standard error names what was kept. FORM is UTF-8 (with or without a byte\n"
+    "order mark), or else in the code page --encoding names.\n"
     "\n"
     "Standard error gets one line per run (component, language, result) and\n"
     "every message the run showed. Event handlers are kept by name, not bound.\n",
