@@ -4,7 +4,10 @@
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# Extra CMake options for a new build folder (CI: -DEASIER_WERROR=ON).
+# Warnings are errors in these builds (a compiler newer than the project's
+# may warn about more: WERROR=OFF). CMAKE_FLAGS: more options for a new
+# build folder.
+WERROR ?= ON
 CMAKE_FLAGS ?=
 PACKAGES := $(shell sed -e 's/\#.*//' debian-packages.txt)
 
@@ -29,7 +32,7 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -44,7 +47,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 check: deps
-	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON $(CMAKE_FLAGS)
+	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON -DEASIER_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -80,7 +83,7 @@ demo: build
 	  $(BUILD_DIR)/bin/chanlang; \
 	else \
 	  echo "No display: running offscreen and saving a screenshot."; \
-	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/chanlang --screenshot $(abspath $(BUILD_DIR))/easier.png 2>/dev/null; \
+	  QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bin/chanlang --screenshot $(abspath $(BUILD_DIR))/easier.png; \
 	fi
 
 # Each benchmark program prints a table (and its own summary) and writes

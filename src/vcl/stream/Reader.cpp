@@ -1102,8 +1102,8 @@ std::unique_ptr<TComponent> CreateComponent(const std::shared_ptr<const TFormSou
     const TObjectNode& tree = ASource->Tree();
     if (ARootClassName)
         *ARootClassName = tree.ClassName;
-    const auto fail = [&](TPosition APosition, std::string AText) {
-        throw EReadError(std::move(AText), ASource->FileName(), APosition.Line, APosition.Column,
+    const auto fail = [&](TPosition APosition, std::string AMessage) {
+        throw EReadError(std::move(AMessage), ASource->FileName(), APosition.Line, APosition.Column,
                          tree.Name.empty() ? tree.ClassName : tree.Name);
     };
     const TClassInfo* cls = nullptr;
