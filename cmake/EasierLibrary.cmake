@@ -67,6 +67,7 @@ function(easier_library name)
     endif()
   endif()
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  target_compile_features(${name} PUBLIC cxx_std_20)
 
   # The folders this library may include from: its own and its layers'.
   set(allowed ${ARG_DIRS})
