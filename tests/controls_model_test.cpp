@@ -184,6 +184,29 @@ TEST(Controls, ListsGraphicChildrenFirstThenWindowedEachInInsertionOrder)
     label1->SetParent(nullptr);  // owned by panel, so destroyed with it
 }
 
+TEST(Controls, ChildOrderFromADescriptionPlacesAChildAmongItsKind)
+{
+    RegisterFrameworkClasses();
+    // `[n]` after the class places a child at n among the windowed or the
+    // non-windowed children of its parent, clipped to their number; tab
+    // order follows TabOrder, not the place.
+    const std::unique_ptr<TComponent> form = CreateComponent(
+        "object Form1: TForm\n"
+        "  object Panel1: TPanel\n"
+        "    object Label1: TLabel\n    end\n"
+        "    object Button1: TButton\n      TabOrder = 0\n    end\n"
+        "    object Label2: TLabel [0]\n    end\n"
+        "    object Button2: TButton [0]\n      TabOrder = 1\n    end\n"
+        "    object Button3: TButton [9]\n      TabOrder = 2\n    end\n"
+        "  end\n"
+        "end\n",
+        nullptr);
+    auto& panel = static_cast<TPanel&>(*form->FindComponent("Panel1"));
+    EXPECT_EQ(Names(panel), (std::vector<std::string>{"Label2", "Label1", "Button2", "Button1", "Button3"}));
+    EXPECT_EQ(static_cast<TButton*>(form->FindComponent("Button1"))->TabOrder(), 0);
+    EXPECT_EQ(static_cast<TButton*>(form->FindComponent("Button2"))->TabOrder(), 1);
+}
+
 TEST(Controls, ParentChecksRejectLoopsAndNonWindowedParents)
 {
     TPanel outer(nullptr);

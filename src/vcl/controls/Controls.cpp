@@ -395,6 +395,26 @@ void TWinControl::FixupTabList()
     RenumberTabs(0);
 }
 
+void TWinControl::SetChildOrder(TComponent* AChild, int AOrder)
+{
+    const auto move = [&](auto& AList, auto* AItem) {
+        const auto it = std::find(AList.begin(), AList.end(), AItem);
+        if (it == AList.end())
+            return false;
+        AList.erase(it);
+        const std::size_t place = std::min(static_cast<std::size_t>(std::max(AOrder, 0)), AList.size());
+        AList.insert(AList.begin() + static_cast<std::ptrdiff_t>(place), AItem);
+        return true;
+    };
+    auto* control = dynamic_cast<TControl*>(AChild);
+    if (!control || control->FParent != this)
+        return;
+    const bool moved = control->FIsWinControl ? move(FWinControls, static_cast<TWinControl*>(control))
+                                              : move(FControls, control);
+    if (moved && HandleAllocated())
+        PeerChanged(TChange::Children);
+}
+
 void TWinControl::MoveWinControlBefore(TWinControl* AChild, TWinControl* ABefore)
 {
     auto it = std::find(FWinControls.begin(), FWinControls.end(), AChild);

@@ -231,6 +231,9 @@ class TWinControl : public TControl {
     void DestroyHandle() override;
     // Children owned by ARoot, in Controls order.
     void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot) override;
+    // Moves the child AChild to place AOrder among the children of its
+    // kind (windowed or not), clipped to their number.
+    void SetChildOrder(TComponent* AChild, int AOrder) override;
     void Loaded() override;
 
 protected:
