@@ -1,9 +1,10 @@
-// DbTables: TTable over the SQLite engine (SqliteEngine_p.h).
+// DbTables: TTable over the engine its DatabaseName chooses (Engine_p.h):
+// SQLite for a folder, PostgreSQL for a connection string.
 #include "vcl/db/DbTables.h"
 
-#include <algorithm>
+#include "vcl/db/Engine_p.h"
 
-#include "vcl/db/SqliteEngine_p.h"
+#include <algorithm>
 
 namespace vcl {
 
@@ -72,6 +73,8 @@ bool HasExtension(std::string_view AName) { return BaseName(AName).find('.') != 
 
 std::string TTable::TableFileName() const
 {
+    if (IsConnectionString(FDatabaseName))
+        return {};
     std::string path = FDatabaseName + FTableName;
     if (FTableType == ttDefault && !HasExtension(FTableName))
         path += ".db";
@@ -82,24 +85,36 @@ namespace {
 
 detail::TOpenParams OpenParams(const TTable& ATable, bool AWithIndex)
 {
+    const bool server = IsConnectionString(ATable.DatabaseName());
     if (ATable.TableType() != ttDefault)
         throw EDatabaseError(std::string("Table type ") + TableTypeInfo.NameOf(ATable.TableType()) +
-                             " is not supported; tables are SQLite files (ttDefault)");
+                             " is not supported; tables are SQLite files or PostgreSQL tables (ttDefault)");
     if (ATable.TableName().empty())
         throw EDatabaseError("No table name given" + (ATable.Name().empty() ? std::string() : " for " + ATable.Name()));
-    // A NUL would end a file name before the name given ends.
+    // A NUL would end a file name, or a name sent to a server, before the
+    // name given ends.
     const std::pair<const char*, const std::string*> names[] = {
-        {"folder", &ATable.DatabaseName()}, {"table", &ATable.TableName()}, {"index", &ATable.IndexName()}};
+        {server ? "database" : "folder", &ATable.DatabaseName()},
+        {"table", &ATable.TableName()},
+        {"index", &ATable.IndexName()}};
     for (const auto& [what, name] : names)
-        if (name->find('\0') != std::string::npos)
-            throw EDatabaseError(std::string("The ") + what + " name '" + name->substr(0, name->find('\0')) +
+        if (name->find('\0') != std::string::npos) {
+            const std::string start = name->substr(0, name->find('\0'));
+            throw EDatabaseError(std::string("The ") + what + " name '" +
+                                 (name == &ATable.DatabaseName() ? MaskedDatabaseName(start) : start) +
                                  "...' holds a NUL character");
+        }
     detail::TOpenParams params;
-    params.Path = ATable.TableFileName();
-    const std::size_t slash = params.Path.find_last_of('/');
-    params.Folder = slash == std::string::npos ? std::string() : params.Path.substr(0, slash + 1);
-    const std::string_view base = BaseName(ATable.TableName());
-    params.Table = std::string(base.substr(0, base.find('.')));
+    params.Database = ATable.DatabaseName();
+    if (server) {
+        params.Table = ATable.TableName();
+    } else {
+        params.Path = ATable.TableFileName();
+        const std::size_t slash = params.Path.find_last_of('/');
+        params.Folder = slash == std::string::npos ? std::string() : params.Path.substr(0, slash + 1);
+        const std::string_view base = BaseName(ATable.TableName());
+        params.Table = std::string(base.substr(0, base.find('.')));
+    }
     if (AWithIndex)
         params.Index = ATable.IndexName();
     params.Exclusive = ATable.Exclusive();
@@ -107,11 +122,16 @@ detail::TOpenParams OpenParams(const TTable& ATable, bool AWithIndex)
     return params;
 }
 
+std::unique_ptr<detail::TTableEngine> OpenEngine(const detail::TOpenParams& AParams)
+{
+    return IsConnectionString(AParams.Database) ? detail::OpenPgTable(AParams) : detail::OpenSqliteTable(AParams);
+}
+
 }  // namespace
 
 void TTable::InternalOpen()
 {
-    FEngine = std::make_unique<detail::TTableEngine>(OpenParams(*this, true));
+    FEngine = OpenEngine(OpenParams(*this, true));
     for (const TFieldDef& column : FEngine->Columns())
         AppendFieldDef(column);
 }
@@ -132,7 +152,7 @@ void TTable::InternalPrepare()
             }
         if (slot < 0)
             throw EDatabaseError("Index '" + IndexName() + "' of table '" + FEngine->TableName() + "' in " +
-                                 FEngine->Path() + " has the key column " +
+                                 FEngine->Location() + " has the key column " +
                                  FEngine->Columns()[static_cast<std::size_t>(keyColumn)].Name +
                                  ", for which there is no field");
         keySlots.push_back(slot);
@@ -173,9 +193,9 @@ int TTable::InternalReadRecords(int AFirstRecNo, int ACount, std::vector<std::ve
 
 std::vector<std::string> TTable::InternalColumnNames()
 {
-    const detail::TTableEngine engine(OpenParams(*this, false));
+    const std::unique_ptr<detail::TTableEngine> engine = OpenEngine(OpenParams(*this, false));
     std::vector<std::string> names;
-    for (const TFieldDef& column : engine.Columns())
+    for (const TFieldDef& column : engine->Columns())
         names.push_back(column.Name);
     return names;
 }
@@ -279,18 +299,41 @@ void TTable::Rollback()
     Refresh();
 }
 
+std::string TTable::DisplayName() const
+{
+    if (IsConnectionString(FDatabaseName))
+        return FTableName + " in " + MaskedDatabaseName(FDatabaseName);
+    return TableFileName();
+}
+
+std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::string& AIndexName,
+                                                            const std::vector<std::string>& AKeys, int ATargetColumn)
+{
+    CheckActive();
+    std::vector<std::optional<std::string>> results;
+    FEngine->LookUpTexts(AIndexName, AKeys, ATargetColumn, results);
+    return results;
+}
+
+std::string TTable::ChangeStamp()
+{
+    CheckActive();
+    return FEngine->ChangeStamp();
+}
+
 void CreateTable(const std::string& ADatabaseName, const TTableDef& ADef)
 {
+    const bool server = IsConnectionString(ADatabaseName);
+    if (ADef.Name.empty())
+        throw EDatabaseError("No table name given");
+    if (ADef.Fields.empty())
+        throw EDatabaseError("Table '" + ADef.Name + "' needs at least one field");
     const auto checkName = [](const std::string& AName, const char* AWhat) {
         if (AName.empty() || AName.find('\0') != std::string::npos)
             throw EDatabaseError(std::string("The ") + AWhat + " name '" + AName.substr(0, AName.find('\0')) +
                                  "' is empty or holds a NUL character");
     };
     checkName(ADef.Name, "table");
-    if (ADef.Name.find_first_of("/.") != std::string::npos)
-        throw EDatabaseError("The table name '" + ADef.Name + "' names a folder or an extension");
-    if (ADef.Fields.empty())
-        throw EDatabaseError("Table '" + ADef.Name + "' needs at least one field");
     for (const TFieldDef& field : ADef.Fields) {
         checkName(field.Name, "field");
         if (field.DataType == ftUnknown)
@@ -304,16 +347,30 @@ void CreateTable(const std::string& ADatabaseName, const TTableDef& ADef)
             throw EDatabaseError("Index '" + index.Name + "' has no key fields");
         for (const std::string& key : index.Fields)
             if (std::none_of(ADef.Fields.begin(), ADef.Fields.end(),
-                             [&](const TFieldDef& AField) { return SameText(AField.Name, key); }))
+                             [&](const TFieldDef& f) { return SameText(f.Name, key); }))
                 throw EDatabaseError("Index '" + index.Name + "' names the unknown field '" + key + "'");
     }
     if (ADatabaseName.find('\0') != std::string::npos)
-        throw EDatabaseError("The folder name holds a NUL character");
+        throw EDatabaseError("The database name holds a NUL character");
     detail::TOpenParams params;
-    params.Path = ADatabaseName + ADef.Name + ".db";
-    params.Folder = ADatabaseName;
+    params.Database = ADatabaseName;
     params.Table = ADef.Name;
-    detail::CreateSqliteTable(params, ADef);
+    if (server) {
+        detail::CreatePgTable(params, ADef);
+    } else {
+        if (ADef.Name.find_first_of("/.") != std::string::npos)
+            throw EDatabaseError("The table name '" + ADef.Name + "' names a folder or an extension");
+        params.Path = ADatabaseName + ADef.Name + ".db";
+        params.Folder = ADatabaseName;
+        detail::CreateSqliteTable(params, ADef);
+    }
+}
+
+bool IsConnectionString(std::string_view ADatabaseName) { return detail::IsPgConnectionString(ADatabaseName); }
+
+std::string MaskedDatabaseName(std::string_view ADatabaseName)
+{
+    return IsConnectionString(ADatabaseName) ? detail::MaskPgPassword(ADatabaseName) : std::string(ADatabaseName);
 }
 
 void RegisterDbClasses()

@@ -1,15 +1,27 @@
-// DbTables: TTable, a data set over one table of an SQLite file.
+// DbTables: TTable, a data set over one table of a database, and the
+// engine-neutral helpers around it.
 //
-// With TableType ttDefault a table name without extension is the file
+// DatabaseName chooses the engine. A folder (the default) is SQLite: with
+// TableType ttDefault a table name without extension is the file
 // <DatabaseName><TableName>.db (nothing is put between the two: a folder is
 // given with its trailing separator), which holds one table of that name
-// and its indexes. Opening never creates a file. Records are browsed in the
-// table's own (rowid) order; IndexName chooses the index that SetKey and
+// and its indexes. A libpq connection string (IsConnectionString) is
+// PostgreSQL: the table of that name on that server. Opening never creates
+// anything. Records are browsed in the table's own order (SQLite's rowid,
+// PostgreSQL's physical order); IndexName chooses the index that SetKey and
 // GotoKey search.
+//
+//   TTable              the data set
+//   TTableDef           a table to create: fields and indexes
+//   CreateTable         creates one, all or nothing, in either engine
+//   IsConnectionString  a connection string rather than a folder
+//   MaskedDatabaseName  a DatabaseName fit for a message: no password
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/db/Db.h"
@@ -32,7 +44,9 @@ class TTable : public TDataSet {
     ~TTable() override;
 
     // The folder of the table files, taken exactly as given (empty: the
-    // current folder). Setters raise EDatabaseError while the table is open.
+    // current folder), or a libpq connection string (see
+    // IsConnectionString). Setters raise EDatabaseError while the table is
+    // open.
     const std::string& DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const std::string& AName);
     const std::string& TableName() const { return FTableName; }
@@ -50,8 +64,11 @@ class TTable : public TDataSet {
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool AReadOnly);
 
-    // The file that opening uses.
+    // The file that opening uses (SQLite; empty for a connection string).
     std::string TableFileName() const;
+    // The table as messages name it: its file, or "TABLE in " and the
+    // connection string with any password masked.
+    std::string DisplayName() const;
 
     // The key fields of the open index, in key order. IndexFields raises
     // EListError out of range (also when no index is chosen).
@@ -89,6 +106,24 @@ class TTable : public TDataSet {
     void Commit();
     void Rollback();
     bool InTransaction() const { return FInTransaction; }
+
+    // Looks each of AKeys up through the index AIndexName of this table
+    // (its first key column, compared as the index compares; the table may
+    // be open on any index or none) and answers, in the order of AKeys,
+    // the text of column ATargetColumn (from 0, in table order; empty for
+    // a blank cell) of the first row in table order whose key equals the
+    // key, or nothing where no row does. One statement for the whole list
+    // (PostgreSQL: one round trip). Raises EDatabaseError naming the index
+    // when it is none of this table's, and when the engine fails; nothing
+    // is answered then. Inside a read batch it reads the batch's snapshot.
+    std::vector<std::optional<std::string>> LookUpTexts(const std::string& AIndexName,
+                                                        const std::vector<std::string>& AKeys, int ATargetColumn);
+    // A value that differs after every committed change to the table's
+    // rows, columns or indexes by anyone; empty when the engine cannot tell
+    // (SQLite in WAL mode, a PostgreSQL table made without its change
+    // counter), when earlier reads must not be reused. Inside a read batch
+    // it is that of the batch's snapshot. Raises EDatabaseError.
+    std::string ChangeStamp();
 
     class TReadBatch {
     public:
@@ -150,11 +185,22 @@ struct TTableDef {
     std::vector<TIndexDef> Indexes;
 };
 
-// Creates the table ADef where ADatabaseName says (a folder, with its
-// trailing separator: the file <folder><Name>.db), with its indexes, all or
-// nothing, through the same hardened connection as opening. The folder
-// must exist; an existing table or file is never touched. Names are
-// quoted, never read as SQL. Raises EDatabaseError naming what failed.
+// Creates the table ADef where ADatabaseName says (a folder: the file
+// <folder><Name>.db; a connection string: on that server, with the change
+// counter that ChangeStamp reads), with its indexes, all or nothing. An
+// existing table or file is never touched. Names are quoted, never read as
+// SQL. Raises EDatabaseError naming what failed.
 void CreateTable(const std::string& ADatabaseName, const TTableDef& ADef);
+
+// Whether ADatabaseName is a libpq connection string, a URI
+// ("postgresql://host/db", "postgres://...") or key/value pairs whose first
+// keyword is one libpq knows ("service=translations", "host=a,b
+// dbname=x"), rather than a folder. A folder whose name looks like one is
+// given as "./host=x/".
+bool IsConnectionString(std::string_view ADatabaseName);
+
+// ADatabaseName as messages and logs may show it: every password in a
+// connection string replaced by asterisks; a folder as it is.
+std::string MaskedDatabaseName(std::string_view ADatabaseName);
 
 }  // namespace vcl

@@ -2,7 +2,8 @@
 //
 //   helpers        quoting, declared types, statements
 //   TConnection    opening a file safely
-//   TTableEngine   schema checks, key search, keyset cursor, writes
+//   TSqliteTable   schema checks, key search, rows by rowid, writes,
+//                  batched lookups, change stamps
 //
 // NOTE: every SQL text here is built from fixed words, quoted identifiers
 // (QuoteIdent) and integers this code formats; every value is bound.
@@ -16,19 +17,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 namespace vcl::detail {
 
 namespace {
 
-// Rows read per window: a grid page and then some.
-constexpr std::int64_t kWindowRows = 64;
 // The page cache grows up to the file's size, to this many KiB at most.
 constexpr std::int64_t kMaxCacheKiB = 256 * 1024;
 constexpr int kBusyTimeoutMs = 5000;
-
-std::string Quoted(std::string_view AText) { return "'" + std::string(AText) + "'"; }
 
 std::string ColumnText(sqlite3_stmt* AStmt, int ACol)
 {
@@ -57,18 +53,6 @@ void ReadValue(sqlite3_stmt* AStmt, int ACol, TFieldData& AValue)
         break;
     }
     }
-}
-
-std::string KindName(TFieldType AType)
-{
-    switch (AType) {
-    case ftString: return "text";
-    case ftInteger: return "integer";
-    case ftFloat: return "real";
-    case ftBoolean: return "boolean";
-    case ftUnknown: break;
-    }
-    return "untyped";
 }
 
 }  // namespace
@@ -262,9 +246,9 @@ void TConnection::Exec(std::string_view ASql) const
 }
 
 // ---------------------------------------------------------------------------
-// TTableEngine: opening
+// TSqliteTable: opening
 
-TTableEngine::TTableEngine(const TOpenParams& AParams)
+TSqliteTable::TSqliteTable(const TOpenParams& AParams)
     : FConnection(AParams.Path, AParams.Folder, AParams.ReadOnly), FExclusive(AParams.Exclusive),
       FReadOnly(AParams.ReadOnly)
 {
@@ -274,6 +258,12 @@ TTableEngine::TTableEngine(const TOpenParams& AParams)
     // file is locked and checked once, not once per statement.
     FConnection.Exec("BEGIN");
     FOpening = true;
+    FLocation = path;
+    struct stat file {};
+    if (::stat(path.c_str(), &file) == 0) {
+        FFileId[0] = static_cast<std::uint64_t>(file.st_dev);
+        FFileId[1] = static_cast<std::uint64_t>(file.st_ino);
+    }
 
     // The table and the index, by the names SQLite itself would resolve
     // (ASCII case folded).
@@ -330,32 +320,7 @@ TTableEngine::TTableEngine(const TOpenParams& AParams)
     }
 
     if (!FIndex.empty()) {
-        // NOTE: pragma arguments are names, so they go in as quoted
-        // identifiers; the table-valued forms cost several times more.
-        TStatement list = FConnection.Prepare("PRAGMA index_list(" + QuoteIdent(FTable) + ")");
-        int rc;
-        while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW)
-            if (ColumnText(list.Get(), 1) == FIndex && sqlite3_column_int(list.Get(), 4) != 0)
-                throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " covers only part of the table");
-        if (rc != SQLITE_DONE)
-            FConnection.Fail("Cannot read the indexes of table " + Quoted(FTable));
-        // Columns: seqno, cid, name, desc, coll, key.
-        TStatement keys = FConnection.Prepare("PRAGMA index_xinfo(" + QuoteIdent(FIndex) + ")");
-        while ((rc = sqlite3_step(keys.Get())) == SQLITE_ROW) {
-            if (sqlite3_column_int(keys.Get(), 5) == 0)
-                continue;
-            if (sqlite3_column_int(keys.Get(), 1) < 0)
-                throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " has a key that is no column");
-            const std::string name = ColumnText(keys.Get(), 2);
-            const auto column = std::find_if(FColumns.begin(), FColumns.end(),
-                                             [&](const TFieldDef& c) { return SameText(c.Name, name); });
-            if (column == FColumns.end())
-                throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " names the unknown column " + Quoted(name));
-            FKeyColumns.push_back(static_cast<int>(column - FColumns.begin()));
-            FKeyCollations.push_back(ColumnText(keys.Get(), 4));
-        }
-        if (rc != SQLITE_DONE)
-            FConnection.Fail("Cannot read the key of index " + Quoted(FIndex));
+        ReadIndexColumns(FIndex, FKeyColumns, FKeyCollations);
         if (FKeyColumns.empty())
             throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " has no key columns");
     }
@@ -369,7 +334,40 @@ TTableEngine::TTableEngine(const TOpenParams& AParams)
     }
 }
 
-void TTableEngine::EndOpening()
+void TSqliteTable::ReadIndexColumns(const std::string& AIndex, std::vector<int>& AColumns,
+                                    std::vector<std::string>& ACollations)
+{
+    const std::string& path = FLocation;
+    // NOTE: pragma arguments are names, so they go in as quoted
+    // identifiers; the table-valued forms cost several times more.
+    TStatement list = FConnection.Prepare("PRAGMA index_list(" + QuoteIdent(FTable) + ")");
+    int rc;
+    while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW)
+        if (ColumnText(list.Get(), 1) == AIndex && sqlite3_column_int(list.Get(), 4) != 0)
+            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " covers only part of the table");
+    if (rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read the indexes of table " + Quoted(FTable));
+    // Columns: seqno, cid, name, desc, coll, key.
+    TStatement keys = FConnection.Prepare("PRAGMA index_xinfo(" + QuoteIdent(AIndex) + ")");
+    while ((rc = sqlite3_step(keys.Get())) == SQLITE_ROW) {
+        if (sqlite3_column_int(keys.Get(), 5) == 0)
+            continue;
+        if (sqlite3_column_int(keys.Get(), 1) < 0)
+            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " has a key that is no column");
+        const std::string name = ColumnText(keys.Get(), 2);
+        const auto column = std::find_if(FColumns.begin(), FColumns.end(),
+                                         [&](const TFieldDef& c) { return SameText(c.Name, name); });
+        if (column == FColumns.end())
+            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " names the unknown column " +
+                                 Quoted(name));
+        AColumns.push_back(static_cast<int>(column - FColumns.begin()));
+        ACollations.push_back(ColumnText(keys.Get(), 4));
+    }
+    if (rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read the key of index " + Quoted(AIndex));
+}
+
+void TSqliteTable::EndOpening()
 {
     if (!FOpening)
         return;
@@ -385,13 +383,13 @@ void TTableEngine::EndOpening()
                                                          nullptr) == SQLITE_OK
                                       : sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!locked)
-            throw EDatabaseError("Table " + Quoted(FTable) + " in " + Path() +
+            throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation +
                                  " is in use and cannot be opened exclusively");
         FConnection.Exec("COMMIT");
     }
 }
 
-std::vector<std::string> TTableEngine::IndexNames()
+std::vector<std::string> TSqliteTable::IndexNames()
 {
     TStatement list = FConnection.Prepare("SELECT name FROM pragma_index_list(?1) ORDER BY name");
     list.BindText(1, FTable);
@@ -404,26 +402,7 @@ std::vector<std::string> TTableEngine::IndexNames()
     return names;
 }
 
-int TTableEngine::BindField(const TField& AField) const
-{
-    const auto column = std::find_if(FColumns.begin(), FColumns.end(),
-                                     [&](const TFieldDef& c) { return SameText(c.Name, AField.FieldName()); });
-    const std::string field = "Field " + Quoted(AField.FieldName()) +
-                              (AField.Name().empty() ? std::string() : " (" + AField.Name() + ")");
-    if (column == FColumns.end())
-        throw EDatabaseError(field + " not found in table " + Quoted(FTable) + " of " + Path());
-    if (AField.DataType() != column->DataType)
-        throw EDatabaseError(field + " is a " + KindName(AField.DataType()) + " field, but column " +
-                             column->Name + " of table " + Quoted(FTable) + " in " + Path() + " is " +
-                             (column->DeclaredType.empty() ? std::string("untyped") : column->DeclaredType));
-    if (AField.DataType() == ftString && AField.Size() != column->Size)
-        throw EDatabaseError(field + " has the size " + std::to_string(AField.Size()) + ", but column " +
-                             column->Name + " of table " + Quoted(FTable) + " in " + Path() + " is " +
-                             column->DeclaredType);
-    return static_cast<int>(column - FColumns.begin()) + 1;
-}
-
-std::string TTableEngine::SelectList() const
+std::string TSqliteTable::SelectList() const
 {
     std::string list = FRowId;
     for (int column : FSlotColumns)
@@ -431,7 +410,7 @@ std::string TTableEngine::SelectList() const
     return list;
 }
 
-void TTableEngine::Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots)
+void TSqliteTable::Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots)
 {
     FSlotColumns = ASlotColumns;
     FKeySlots = AKeySlots;
@@ -446,7 +425,7 @@ void TTableEngine::Prepare(const std::vector<int>& ASlotColumns, const std::vect
         KeySearch(1, FAllSlots);
 }
 
-TStatement& TTableEngine::KeySearch(std::size_t AKeyCount, std::uint64_t ASlots)
+TStatement& TSqliteTable::KeySearch(std::size_t AKeyCount, std::uint64_t ASlots)
 {
     for (TKeySearch& search : FKeySearches)
         if (search.KeyCount == AKeyCount && search.Slots == ASlots)
@@ -474,7 +453,7 @@ TStatement& TTableEngine::KeySearch(std::size_t AKeyCount, std::uint64_t ASlots)
 // ---------------------------------------------------------------------------
 // Cursor
 
-void TTableEngine::ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const
+void TSqliteTable::ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const
 {
     ARow.RowId = sqlite3_column_int64(AStmt, 0);
     ARow.Values.resize(FSlotColumns.size());
@@ -482,7 +461,7 @@ void TTableEngine::ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const
         ReadValue(AStmt, static_cast<int>(i) + 1, ARow.Values[i]);
 }
 
-void TTableEngine::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+void TSqliteTable::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
                              std::vector<TRow>& ARows)
 {
     TStatement& stmt = ADirection == TDirection::Forward ? FForward : FBackward;
@@ -503,273 +482,7 @@ void TTableEngine::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std
         std::reverse(ARows.begin(), ARows.end());
 }
 
-std::size_t TTableEngine::Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit)
-{
-    std::vector<TRow> rows;
-    FetchRows(ADirection, AFromRowId, AOffset, ALimit, rows);
-    if (rows.empty())
-        return 0;
-    FWindow = std::move(rows);
-    FWindowValid = true;
-    FHasCurrent = true;
-    return FWindow.size();
-}
-
-void TTableEngine::Learn(int ARecNo, std::int64_t ARowId)
-{
-    if (FAnchors.size() >= 4096)
-        FAnchors.clear();
-    FAnchors[ARecNo] = ARowId;
-}
-
-void TTableEngine::Forget()
-{
-    FAnchors.clear();
-    FCount = -1;
-    FDense = false;
-}
-
-int TTableEngine::ReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows)
-{
-    ARows.clear();
-    const int count = RecordCount();
-    if (AFirstRecNo < 1 || ACount <= 0 || AFirstRecNo > count)
-        return 0;
-    const int last = std::min(count, AFirstRecNo + ACount - 1);
-    const auto limit = static_cast<std::size_t>(last - AFirstRecNo + 1);
-    std::vector<TRow> rows;
-    if (FDense) {
-        FetchRows(TDirection::Forward, FMinRowId + (AFirstRecNo - 1), 0, limit, rows);
-    } else {
-        // From the nearest known record before the first, or after the last.
-        std::int64_t from = std::numeric_limits<std::int64_t>::min();
-        std::int64_t offset = AFirstRecNo - 1;
-        const auto after = FAnchors.upper_bound(AFirstRecNo);
-        if (after != FAnchors.begin()) {
-            from = std::prev(after)->second;
-            offset = AFirstRecNo - std::prev(after)->first;
-        }
-        const auto next = FAnchors.lower_bound(last);
-        if (next != FAnchors.end() && next->first - last < offset)
-            FetchRows(TDirection::Backward, next->second, next->first - last, limit, rows);
-        else
-            FetchRows(TDirection::Forward, from, offset, limit, rows);
-    }
-    if (!rows.empty()) {
-        Learn(AFirstRecNo, rows.front().RowId);
-        Learn(AFirstRecNo + static_cast<int>(rows.size()) - 1, rows.back().RowId);
-    }
-    for (TRow& row : rows)
-        ARows.push_back(std::move(row.Values));
-    return static_cast<int>(ARows.size());
-}
-
-std::int64_t TTableEngine::Count(const char* AWhere, std::int64_t ARowId)
-{
-    TStatement& stmt = *AWhere == '<' ? FCountBefore : *AWhere == '>' ? FCountAfter : FCountAll;
-    if (!stmt) {
-        std::string sql = "SELECT count(*) FROM " + QuoteIdent(FTable);
-        if (*AWhere)
-            sql += " WHERE " + FRowId + " " + AWhere + " ?1";
-        stmt = FConnection.Prepare(sql);
-    }
-    stmt.Reset();
-    if (*AWhere)
-        stmt.BindInt(1, ARowId);
-    const int rc = sqlite3_step(stmt.Get());
-    const std::int64_t count = rc == SQLITE_ROW ? sqlite3_column_int64(stmt.Get(), 0) : 0;
-    stmt.Reset();
-    if (rc != SQLITE_ROW)
-        FConnection.Fail("Cannot count the records of table " + Quoted(FTable));
-    return count;
-}
-
-bool TTableEngine::Current(std::vector<TFieldData>& ARecord) const
-{
-    if (!FHasCurrent || !FWindowValid)
-        return FHasCurrent;
-    ARecord = FWindow[FPos].Values;
-    return true;
-}
-
-void TTableEngine::EnsureWindow()
-{
-    if (FWindowValid || !FHasCurrent)
-        return;
-    // After a key search only the current record is known: read on from it.
-    FWindowStart = 0;
-    FPos = 0;
-    if (Fetch(TDirection::Forward, FCurrentRowId, 0, kWindowRows) == 0)
-        FHasCurrent = false;
-}
-
-bool TTableEngine::First(std::vector<TFieldData>& ARecord)
-{
-    FHasCurrent = false;
-    FWindowValid = false;
-    // Opening reads one record: a table opened for searching needs no more.
-    const std::size_t rows = FOpening ? 1 : kWindowRows;
-    if (Fetch(TDirection::Forward, std::numeric_limits<std::int64_t>::min(), 0, rows) == 0)
-        return false;
-    FPos = 0;
-    FWindowStart = 1;
-    FCurrentRowId = FWindow[FPos].RowId;
-    return Current(ARecord);
-}
-
-bool TTableEngine::Last(std::vector<TFieldData>& ARecord)
-{
-    FHasCurrent = false;
-    FWindowValid = false;
-    if (Fetch(TDirection::Backward, std::numeric_limits<std::int64_t>::max(), 0, kWindowRows) == 0)
-        return false;
-    FPos = FWindow.size() - 1;
-    FWindowStart = FCount >= 0 ? FCount - static_cast<int>(FWindow.size()) + 1 : 0;
-    FCurrentRowId = FWindow[FPos].RowId;
-    return Current(ARecord);
-}
-
-int TTableEngine::MoveBy(int ADistance, std::vector<TFieldData>& ARecord)
-{
-    EnsureWindow();
-    if (!FHasCurrent)
-        return 0;
-    std::int64_t moved = 0;
-    std::int64_t remaining = ADistance > 0 ? ADistance : -static_cast<std::int64_t>(ADistance);
-    const bool forward = ADistance > 0;
-    while (remaining > 0) {
-        // Within the window.
-        const std::int64_t room = forward ? static_cast<std::int64_t>(FWindow.size() - 1 - FPos)
-                                          : static_cast<std::int64_t>(FPos);
-        const std::int64_t step = std::min(room, remaining);
-        FPos = forward ? FPos + static_cast<std::size_t>(step) : FPos - static_cast<std::size_t>(step);
-        moved += step;
-        remaining -= step;
-        if (remaining == 0)
-            break;
-        // Past its edge: the next window, or the row `remaining` away.
-        const std::int64_t edge = FWindow[FPos].RowId;
-        if (edge == (forward ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min()))
-            break;
-        const int recNo = FWindowStart > 0 ? FWindowStart + static_cast<int>(FPos) : 0;
-        const std::size_t oldSize = FWindow.size();
-        if (remaining > kWindowRows) {
-            const std::size_t got = forward ? Fetch(TDirection::Forward, edge + 1, remaining - 1, kWindowRows)
-                                            : Fetch(TDirection::Backward, edge - 1, remaining - 1, kWindowRows);
-            if (got > 0) {
-                FPos = forward ? 0 : FWindow.size() - 1;
-                const std::int64_t target = recNo > 0 ? recNo + (forward ? remaining : -remaining) : 0;
-                FWindowStart = target > 0 ? static_cast<int>(target) - static_cast<int>(FPos) : 0;
-                moved += remaining;
-                remaining = 0;
-                break;
-            }
-            // Fewer records than asked for: stop at the end.
-            const std::int64_t rest = Count(forward ? ">" : "<", edge);
-            moved += rest;
-            remaining = 0;
-            if (forward) {
-                Fetch(TDirection::Backward, std::numeric_limits<std::int64_t>::max(), 0, kWindowRows);
-                FPos = FWindow.size() - 1;
-                FWindowStart = recNo > 0 ? recNo + static_cast<int>(rest) - static_cast<int>(FPos) : 0;
-            } else {
-                Fetch(TDirection::Forward, std::numeric_limits<std::int64_t>::min(), 0, kWindowRows);
-                FPos = 0;
-                FWindowStart = 1;
-            }
-            break;
-        }
-        const int oldStart = FWindowStart;
-        const std::size_t got = forward ? Fetch(TDirection::Forward, edge + 1, 0, kWindowRows)
-                                        : Fetch(TDirection::Backward, edge - 1, 0, kWindowRows);
-        if (got == 0)
-            break;  // at the end: the window stays as it was
-        if (forward) {
-            FPos = 0;
-            FWindowStart = oldStart > 0 ? oldStart + static_cast<int>(oldSize) : 0;
-        } else {
-            FPos = FWindow.size() - 1;
-            const int start = oldStart - static_cast<int>(FWindow.size());
-            FWindowStart = oldStart > 0 && start >= 1 ? start : 0;
-        }
-        moved += 1;
-        remaining -= 1;
-    }
-    FCurrentRowId = FWindow[FPos].RowId;
-    Current(ARecord);
-    return static_cast<int>(forward ? moved : -moved);
-}
-
-int TTableEngine::RecordCount()
-{
-    if (FCount < 0) {
-        FCount = static_cast<int>(Count("", 0));
-        // Rowids without gaps let a record number be found by its rowid.
-        if (!FRange)
-            FRange = FConnection.Prepare("SELECT min(" + FRowId + "), max(" + FRowId + ") FROM " + QuoteIdent(FTable));
-        FRange.Reset();
-        if (sqlite3_step(FRange.Get()) == SQLITE_ROW && FCount > 0) {
-            FMinRowId = sqlite3_column_int64(FRange.Get(), 0);
-            const std::int64_t max = sqlite3_column_int64(FRange.Get(), 1);
-            FDense = max - FMinRowId + 1 == FCount;
-        } else {
-            FDense = false;
-        }
-        FRange.Reset();
-    }
-    return FCount;
-}
-
-int TTableEngine::RecNo()
-{
-    if (!FHasCurrent)
-        return 0;
-    if (FWindowValid && FWindowStart > 0)
-        return FWindowStart + static_cast<int>(FPos);
-    const int recNo = static_cast<int>(Count("<", FCurrentRowId)) + 1;
-    if (FWindowValid)
-        FWindowStart = recNo - static_cast<int>(FPos);
-    return recNo;
-}
-
-bool TTableEngine::SetRecNo(int ARecNo, std::vector<TFieldData>& ARecord)
-{
-    if (FWindowValid && FWindowStart > 0 && ARecNo >= FWindowStart &&
-        ARecNo < FWindowStart + static_cast<int>(FWindow.size())) {
-        FPos = static_cast<std::size_t>(ARecNo - FWindowStart);
-        FCurrentRowId = FWindow[FPos].RowId;
-        return Current(ARecord);
-    }
-    // A window with the record in its middle, for scrolling either way.
-    const int from = std::max(1, ARecNo - static_cast<int>(kWindowRows / 2));
-    RecordCount();
-    const std::size_t got = FDense ? Fetch(TDirection::Forward, FMinRowId + (from - 1), 0, kWindowRows)
-                                   : Fetch(TDirection::Forward, std::numeric_limits<std::int64_t>::min(), from - 1,
-                                           kWindowRows);
-    if (got == 0)
-        return Last(ARecord);
-    FWindowStart = from;
-    FPos = std::min(static_cast<std::size_t>(ARecNo - from), FWindow.size() - 1);
-    FCurrentRowId = FWindow[FPos].RowId;
-    return Current(ARecord);
-}
-
-bool TTableEngine::Refresh(std::vector<TFieldData>& ARecord)
-{
-    const bool had = FHasCurrent;
-    Forget();
-    if (!had)
-        return First(ARecord);
-    const int recNo = FWindowValid && FWindowStart > 0 ? FWindowStart + static_cast<int>(FPos) : 0;
-    if (Fetch(TDirection::Forward, FCurrentRowId, 0, kWindowRows) == 0)
-        return Last(ARecord);
-    FPos = 0;
-    FWindowStart = FWindow[0].RowId == FCurrentRowId ? recNo : 0;
-    FCurrentRowId = FWindow[0].RowId;
-    return Current(ARecord);
-}
-
-bool TTableEngine::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
+bool TSqliteTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
                            std::vector<TFieldData>& ARecord) noexcept
 {
     // The leading key fields that were given.
@@ -796,25 +509,22 @@ bool TTableEngine::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t AS
         sqlite3_reset(raw);
         return false;
     }
-    FCurrentRowId = sqlite3_column_int64(raw, 0);
+    FoundRecord(sqlite3_column_int64(raw, 0));
     int col = 1;
     for (std::size_t i = 0; i < ARecord.size(); ++i)
         if (i >= 64 || (slots >> i) & 1)
             ReadValue(raw, col++, ARecord[i]);
     sqlite3_reset(raw);
-    FHasCurrent = true;
-    FWindowValid = false;
-    FWindowStart = 0;
     return true;
 }
 
-void TTableEngine::LoadRecord(std::vector<TFieldData>& ARecord)
+void TSqliteTable::LoadRecord(std::vector<TFieldData>& ARecord)
 {
     if (!FByRowId)
         FByRowId = FConnection.Prepare("SELECT " + SelectList() + " FROM " + QuoteIdent(FTable) + " WHERE " + FRowId +
                                        " = ?1");
     FByRowId.Reset();
-    FByRowId.BindInt(1, FCurrentRowId);
+    FByRowId.BindInt(1, CurrentRowId());
     const int rc = sqlite3_step(FByRowId.Get());
     if (rc == SQLITE_ROW) {
         TRow row;
@@ -830,10 +540,46 @@ void TTableEngine::LoadRecord(std::vector<TFieldData>& ARecord)
         FConnection.Fail("Cannot read table " + Quoted(FTable));
 }
 
+std::int64_t TSqliteTable::CountRows(TCountRange ARange, std::int64_t ARowId)
+{
+    TStatement& stmt = ARange == TCountRange::Before  ? FCountBefore
+                       : ARange == TCountRange::After ? FCountAfter
+                                                      : FCountAll;
+    if (!stmt) {
+        std::string sql = "SELECT count(*) FROM " + QuoteIdent(FTable);
+        if (ARange != TCountRange::All)
+            sql += " WHERE " + FRowId + (ARange == TCountRange::Before ? " < ?1" : " > ?1");
+        stmt = FConnection.Prepare(sql);
+    }
+    stmt.Reset();
+    if (ARange != TCountRange::All)
+        stmt.BindInt(1, ARowId);
+    const int rc = sqlite3_step(stmt.Get());
+    const std::int64_t count = rc == SQLITE_ROW ? sqlite3_column_int64(stmt.Get(), 0) : 0;
+    stmt.Reset();
+    if (rc != SQLITE_ROW)
+        FConnection.Fail("Cannot count the records of table " + Quoted(FTable));
+    return count;
+}
+
+bool TSqliteTable::DenseKeys(int ACount, std::int64_t& AMin)
+{
+    if (!FRange)
+        FRange = FConnection.Prepare("SELECT min(" + FRowId + "), max(" + FRowId + ") FROM " + QuoteIdent(FTable));
+    FRange.Reset();
+    bool dense = false;
+    if (sqlite3_step(FRange.Get()) == SQLITE_ROW) {
+        AMin = sqlite3_column_int64(FRange.Get(), 0);
+        dense = sqlite3_column_int64(FRange.Get(), 1) - AMin + 1 == ACount;
+    }
+    FRange.Reset();
+    return dense;
+}
+
 // ---------------------------------------------------------------------------
 // Writes
 
-void TTableEngine::WriteTransaction(const std::function<void()>& AWork)
+void TSqliteTable::WriteTransaction(const std::function<void()>& AWork)
 {
     sqlite3* db = FConnection.Db();
     if (sqlite3_get_autocommit(db)) {
@@ -860,8 +606,8 @@ void TTableEngine::WriteTransaction(const std::function<void()>& AWork)
     }
 }
 
-void TTableEngine::Post(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged,
-                        std::vector<TFieldData>& ARecord)
+std::int64_t TSqliteTable::WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
+                                       const std::vector<bool>& AChanged, std::int64_t ARowId)
 {
     std::vector<std::size_t> slots;
     for (std::size_t i = 0; i < AValues.size(); ++i)
@@ -870,8 +616,7 @@ void TTableEngine::Post(bool AInserting, const std::vector<TFieldData>& AValues,
     const auto columnName = [&](std::size_t ASlot) {
         return QuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[ASlot] - 1)].Name);
     };
-    const int recNo = !AInserting && FWindowValid && FWindowStart > 0 ? FWindowStart + static_cast<int>(FPos) : 0;
-    std::int64_t rowId = FCurrentRowId;
+    std::int64_t rowId = ARowId;
     WriteTransaction([&] {
         std::string sql;
         if (AInserting) {
@@ -903,54 +648,25 @@ void TTableEngine::Post(bool AInserting, const std::vector<TFieldData>& AValues,
         if (AInserting)
             rowId = sqlite3_last_insert_rowid(FConnection.Db());
         else if (sqlite3_changes(FConnection.Db()) == 0)
-            throw EDatabaseError("The record of table " + Quoted(FTable) + " no longer exists (" + Path() + ")");
+            throw EDatabaseError("The record of table " + Quoted(FTable) + " no longer exists (" + FLocation + ")");
     });
-    // Re-read what was written (defaults, affinity).
-    Forget();
-    FCurrentRowId = rowId;
-    if (Fetch(TDirection::Forward, rowId, 0, kWindowRows) == 0) {
-        Last(ARecord);
-        return;
-    }
-    FPos = 0;
-    FWindowStart = recNo;
-    FCurrentRowId = FWindow[0].RowId;
-    Current(ARecord);
+    return rowId;
 }
 
-bool TTableEngine::Delete(std::vector<TFieldData>& ARecord)
+void TSqliteTable::DeleteRecord(std::int64_t ARowId)
 {
-    EnsureWindow();
-    if (!FHasCurrent)
-        return false;
-    const std::int64_t rowId = FCurrentRowId;
-    const int recNo = FWindowValid && FWindowStart > 0 ? FWindowStart + static_cast<int>(FPos) : 0;
     WriteTransaction([&] {
         TStatement stmt = FConnection.Prepare("DELETE FROM " + QuoteIdent(FTable) + " WHERE " + FRowId + " = ?1");
-        stmt.BindInt(1, rowId);
+        stmt.BindInt(1, ARowId);
         if (sqlite3_step(stmt.Get()) != SQLITE_DONE)
             FConnection.Fail("Cannot delete the record of table " + Quoted(FTable));
     });
-    Forget();
-    FHasCurrent = false;
-    FWindowValid = false;
-    if (rowId < std::numeric_limits<std::int64_t>::max() && Fetch(TDirection::Forward, rowId + 1, 0, kWindowRows) > 0) {
-        FPos = 0;
-        FWindowStart = recNo;
-    } else if (Fetch(TDirection::Backward, rowId, 0, kWindowRows) > 0) {
-        FPos = FWindow.size() - 1;
-        FWindowStart = 0;
-    } else {
-        return false;
-    }
-    FCurrentRowId = FWindow[FPos].RowId;
-    return Current(ARecord);
 }
 
 // ---------------------------------------------------------------------------
 // Read batches
 
-void TTableEngine::BeginRead()
+void TSqliteTable::BeginRead()
 {
     if (FReadDepth == 0 && sqlite3_get_autocommit(FConnection.Db())) {
         // The read lock is taken here, not at the first read: a file that
@@ -971,7 +687,7 @@ void TTableEngine::BeginRead()
     ++FReadDepth;
 }
 
-void TTableEngine::EndRead() noexcept
+void TSqliteTable::EndRead() noexcept
 {
     if (FReadDepth == 0 || --FReadDepth > 0)
         return;
@@ -980,18 +696,181 @@ void TTableEngine::EndRead() noexcept
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void TTableEngine::StartTransaction() { FConnection.Exec("BEGIN IMMEDIATE"); }
+void TSqliteTable::StartTransaction() { FConnection.Exec("BEGIN IMMEDIATE"); }
 
-void TTableEngine::Commit() { FConnection.Exec("COMMIT"); }
+void TSqliteTable::Commit() { FConnection.Exec("COMMIT"); }
 
-void TTableEngine::Rollback() noexcept
+void TSqliteTable::Rollback() noexcept
 {
     sqlite3_exec(FConnection.Db(), "ROLLBACK", nullptr, nullptr, nullptr);
     Forget();
 }
 
 // ---------------------------------------------------------------------------
-// Creating a table
+// Batched lookups and change stamps
+
+const TSqliteTable::TIndexKey& TSqliteTable::IndexKey(const std::string& AIndex)
+{
+    if (const auto known = FIndexKeys.find(AIndex); known != FIndexKeys.end())
+        return known->second;
+    TStatement find =
+        FConnection.Prepare("SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
+    find.BindText(1, AIndex);
+    const int rc = sqlite3_step(find.Get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read the list of indexes");
+    if (rc == SQLITE_DONE)
+        throw EDatabaseError("Index " + Quoted(AIndex) + " not found in " + FLocation);
+    const std::string name = ColumnText(find.Get(), 0);
+    const std::string owner = ColumnText(find.Get(), 1);
+    find = TStatement();
+    if (!SameText(owner, FTable))
+        throw EDatabaseError("Index " + Quoted(name) + " in " + FLocation + " belongs to table " + Quoted(owner) +
+                             ", not to " + Quoted(FTable));
+    std::vector<int> columns;
+    std::vector<std::string> collations;
+    ReadIndexColumns(name, columns, collations);
+    if (columns.empty())
+        throw EDatabaseError("Index " + Quoted(name) + " in " + FLocation + " has no key columns");
+    return FIndexKeys[AIndex] = TIndexKey{columns[0], collations[0]};
+}
+
+bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
+{
+    // A search descends the index and then reads the row; a pass reads each
+    // row once, a few times faster per row than a search. The rowid range
+    // bounds the number of rows from above at the cost of two descents.
+    constexpr std::int64_t kRowsPerSearch = 8;
+    if (FRowEstimate < 0) {
+        if (!FRange)
+            FRange = FConnection.Prepare("SELECT min(" + FRowId + "), max(" + FRowId + ") FROM " + QuoteIdent(FTable));
+        FRange.Reset();
+        const int rc = sqlite3_step(FRange.Get());
+        if (rc == SQLITE_ROW)
+            FRowEstimate = sqlite3_column_type(FRange.Get(), 0) == SQLITE_NULL
+                               ? 0
+                               : sqlite3_column_int64(FRange.Get(), 1) - sqlite3_column_int64(FRange.Get(), 0) + 1;
+        FRange.Reset();
+        if (rc != SQLITE_ROW)
+            FConnection.Fail("Cannot read table " + Quoted(FTable));
+    }
+    return FRowEstimate <= static_cast<std::int64_t>(AKeys) * kRowsPerSearch;
+}
+
+void TSqliteTable::LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
+                               std::vector<std::optional<std::string>>& AResults)
+{
+    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
+        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
+                             std::to_string(ATarget + 1));
+    const TIndexKey key = IndexKey(AIndex);
+    const std::string keyName = QuoteIdent(FColumns[static_cast<std::size_t>(key.Column)].Name);
+    const std::string targetName = QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name);
+
+    // The distinct keys in byte order: the searches then walk the index
+    // forwards, each from near the last.
+    std::vector<std::string_view> distinct(AKeys.begin(), AKeys.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::unordered_map<std::string_view, std::optional<std::string>> found;
+    found.reserve(distinct.size());
+
+    // A pass compares bytes, as only a text column under BINARY does.
+    const std::string type = UpperCase(FColumns[static_cast<std::size_t>(key.Column)].DeclaredType);
+    const bool textColumn = type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                            type.find("TEXT") != std::string::npos;
+    const bool binary = key.Collation.empty() || SameText(key.Collation, "BINARY");
+    if (!distinct.empty() && textColumn && binary && ScanCostsLess(distinct.size())) {
+        for (std::string_view k : distinct)
+            found.emplace(k, std::nullopt);
+        TStatement scan = FConnection.Prepare("SELECT " + keyName + ", " + targetName + " FROM " + QuoteIdent(FTable) +
+                                              " ORDER BY " + FRowId);
+        sqlite3_stmt* raw = scan.Get();
+        std::size_t left = distinct.size();
+        int rc;
+        TFieldData value;
+        while (left > 0 && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            if (sqlite3_column_type(raw, 0) != SQLITE_TEXT)
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+            const auto entry =
+                found.find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))));
+            if (entry == found.end() || entry->second)
+                continue;
+            ReadValue(raw, 1, value);
+            entry->second = std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                            : std::holds_alternative<std::monostate>(value)
+                                ? std::string()
+                                : ColumnText(raw, 1);
+            --left;
+        }
+        if (left > 0 && rc != SQLITE_DONE)
+            FConnection.Fail("Cannot read table " + Quoted(FTable));
+    } else if (!distinct.empty()) {
+        std::string sql = "SELECT " + targetName + " FROM " + QuoteIdent(FTable) + " INDEXED BY " +
+                          QuoteIdent(AIndex) + " WHERE " + keyName;
+        if (!key.Collation.empty())
+            sql += " COLLATE " + QuoteIdent(key.Collation);
+        sql += " = ?1 LIMIT 1";
+        TStatement search = FConnection.Prepare(sql);
+        sqlite3_stmt* raw = search.Get();
+        TFieldData value;
+        for (std::string_view k : distinct) {
+            search.BindText(1, k);
+            const int rc = sqlite3_step(raw);
+            if (rc == SQLITE_ROW) {
+                ReadValue(raw, 0, value);
+                found.emplace(k, std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                                 : std::holds_alternative<std::monostate>(value)
+                                     ? std::string()
+                                     : ColumnText(raw, 0));
+            } else if (rc != SQLITE_DONE) {
+                FConnection.Fail("Cannot search table " + Quoted(FTable));
+            }
+            sqlite3_reset(raw);
+        }
+    }
+    std::vector<std::optional<std::string>> results(AKeys.size());
+    for (std::size_t i = 0; i < AKeys.size(); ++i)
+        if (const auto entry = found.find(AKeys[i]); entry != found.end())
+            results[i] = entry->second;
+    AResults = std::move(results);
+}
+
+std::string TSqliteTable::ChangeStamp()
+{
+    // The file header's change counter (offset 24) and schema cookie
+    // (offset 40), read through SQLite's own handle: opening the file a
+    // second time would drop this process's locks on it when closed.
+    // Inside a read transaction no writer can commit, so they belong to
+    // its snapshot. In WAL mode (read/write versions 2 at offsets 18 and
+    // 19) commits go to the log and leave the counter alone: no stamp.
+    const bool own = FReadDepth == 0 && sqlite3_get_autocommit(FConnection.Db());
+    if (own)
+        BeginRead();
+    unsigned char header[100] = {};
+    sqlite3_file* file = nullptr;
+    const bool read = sqlite3_file_control(FConnection.Db(), "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+                      file && file->pMethods && file->pMethods->xRead(file, header, sizeof header, 0) == SQLITE_OK;
+    if (own)
+        EndRead();
+    if (!read || header[18] == 2 || header[19] == 2)
+        return {};
+    const auto be32 = [&](int AOffset) {
+        return (std::uint32_t{header[AOffset]} << 24) | (std::uint32_t{header[AOffset + 1]} << 16) |
+               (std::uint32_t{header[AOffset + 2]} << 8) | std::uint32_t{header[AOffset + 3]};
+    };
+    return "sqlite:" + std::to_string(FFileId[0]) + ":" + std::to_string(FFileId[1]) + ":" + std::to_string(be32(24)) +
+           ":" + std::to_string(be32(40));
+}
+
+// ---------------------------------------------------------------------------
+// Factories
+
+std::unique_ptr<TTableEngine> OpenSqliteTable(const TOpenParams& AParams)
+{
+    return std::make_unique<TSqliteTable>(AParams);
+}
 
 void CreateSqliteTable(const TOpenParams& AParams, const TTableDef& ADef)
 {

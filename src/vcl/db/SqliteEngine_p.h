@@ -4,8 +4,9 @@
 //   TStatement     an owned prepared statement (only the first statement of
 //                  a text is ever prepared; a text with more is refused)
 //   TConnection    a hardened connection to an existing file
-//   TTableEngine   one open table: its columns, its index, the key search,
-//                  the keyset cursor and the writes
+//   TSqliteTable   one open table: its columns, its index, the key search,
+//                  the rows by rowid for the cursor, the writes, batched
+//                  lookups and the file's change stamp
 //   QuoteIdent     an identifier quoted for SQL text, " doubled
 #pragma once
 
@@ -13,12 +14,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "vcl/db/DbTables.h"
+#include "vcl/db/Engine_p.h"
 
 namespace vcl::detail {
 
@@ -50,15 +51,6 @@ private:
     sqlite3_stmt* FStmt = nullptr;
 };
 
-struct TOpenParams {
-    std::string Path;      // the table file
-    std::string Folder;    // its folder, for messages
-    std::string Table;     // table name
-    std::string Index;     // index name or empty
-    bool Exclusive = false;
-    bool ReadOnly = false;
-};
-
 class TConnection {
 public:
     // Opens an existing file, never creating one, refusing symbolic links.
@@ -82,87 +74,70 @@ private:
     std::string FPath;
 };
 
-class TTableEngine {
+class TSqliteTable final : public TTableEngine {
 public:
     // Opens the file and checks table and index, in a read transaction
     // that EndOpening ends (after Prepare and First). Raises EDatabaseError.
-    explicit TTableEngine(const TOpenParams& AParams);
+    explicit TSqliteTable(const TOpenParams& AParams);
     // Ends the opening; takes the exclusive lock when asked to.
-    void EndOpening();
+    void EndOpening() override;
 
-    const std::vector<TFieldDef>& Columns() const { return FColumns; }
-    const std::string& TableName() const { return FTable; }
-    const std::string& Path() const { return FConnection.Path(); }
-    // Column positions (from 0) of the index's key, in key order.
-    const std::vector<int>& KeyColumns() const { return FKeyColumns; }
-    std::vector<std::string> IndexNames();
+    std::vector<std::string> IndexNames() override;
+    void Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots) override;
+    bool GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
+                 std::vector<TFieldData>& ARecord) noexcept override;
+    void LoadRecord(std::vector<TFieldData>& ARecord) override;
 
-    // The column (from 1) that AField reads, checked by name, kind and size.
-    int BindField(const TField& AField) const;
-    // Makes the statements for the columns of ASlotColumns (from 1, one per
-    // record slot). AKeySlots: the slot of each key column, or -1.
-    void Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots);
+    void BeginRead() override;
+    void EndRead() noexcept override;
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() noexcept override;
 
-    // Cursor: each reads the current record into ARecord.
-    bool First(std::vector<TFieldData>& ARecord);
-    bool Last(std::vector<TFieldData>& ARecord);
-    int MoveBy(int ADistance, std::vector<TFieldData>& ARecord);
-    bool SetRecNo(int ARecNo, std::vector<TFieldData>& ARecord);
-    int RecNo();
-    int RecordCount();
-    bool Refresh(std::vector<TFieldData>& ARecord);
-    // Up to ACount records from record number AFirstRecNo, leaving the
-    // cursor alone; each starts from the nearest record whose number is known.
-    int ReadRecords(int AFirstRecNo, int ACount, std::vector<std::vector<TFieldData>>& ARows);
-    // Reads at least the slots ASlots (bit i: slot i) of the record found.
-    bool GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots, std::vector<TFieldData>& ARecord) noexcept;
-    // Reads every slot of the current record.
-    void LoadRecord(std::vector<TFieldData>& ARecord);
-    void Post(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged,
-              std::vector<TFieldData>& ARecord);
-    bool Delete(std::vector<TFieldData>& ARecord);
+    void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
+                     std::vector<std::optional<std::string>>& AResults) override;
+    std::string ChangeStamp() override;
 
-    void BeginRead();
-    void EndRead() noexcept;
-    void StartTransaction();
-    void Commit();
-    void Rollback() noexcept;
+protected:
+    void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+                   std::vector<TRow>& ARows) override;
+    std::int64_t CountRows(TCountRange ARange, std::int64_t ARowId) override;
+    bool DenseKeys(int ACount, std::int64_t& AMin) override;
+    std::int64_t WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
+                             const std::vector<bool>& AChanged, std::int64_t ARowId) override;
+    void DeleteRecord(std::int64_t ARowId) override;
 
 private:
-    struct TRow {
-        std::int64_t RowId = 0;
-        std::vector<TFieldData> Values;
+    // An index of the table as a batched lookup uses it: its first key
+    // column and that column's collation in the index.
+    struct TIndexKey {
+        int Column = -1;
+        std::string Collation;
     };
-    enum class TDirection { Forward, Backward };
+    // The key columns (positions from 0) of index AIndex and their
+    // collations, from the schema. Raises EDatabaseError naming the index
+    // when it covers only part of the table or has a key that is no column.
+    void ReadIndexColumns(const std::string& AIndex, std::vector<int>& AColumns,
+                          std::vector<std::string>& ACollations);
+    // The first key of the index of this table named AIndex, read once per
+    // opening; raises EDatabaseError when there is no such index.
+    const TIndexKey& IndexKey(const std::string& AIndex);
+    // Whether one pass over the table costs less than AKeys searches.
+    bool ScanCostsLess(std::size_t AKeys);
 
     std::string SelectList() const;
     void ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const;
-    // Fills the window from the row with rowid ARowId onwards (or backwards),
-    // skipping AOffset rows; answers the number of rows read.
-    std::size_t Fetch(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit);
-    // As Fetch, into ARows (ascending) rather than the window.
-    void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
-                   std::vector<TRow>& ARows);
-    // Forgets what is known of record numbers (after writes).
-    void Forget();
-    std::int64_t Count(const char* AWhere, std::int64_t ARowId);
-    void EnsureWindow();
-    bool Current(std::vector<TFieldData>& ARecord) const;
     void WriteTransaction(const std::function<void()>& AWork);
 
     TConnection FConnection;
     bool FExclusive = false;
     bool FReadOnly = false;
-    bool FOpening = false;
-    std::string FTable;
     std::string FIndex;
     std::string FRowId;  // an unshadowed name of the rowid
-    std::vector<TFieldDef> FColumns;
-    std::vector<int> FKeyColumns;
     std::vector<std::string> FKeyCollations;
-    std::vector<int> FSlotColumns;
-    std::vector<int> FKeySlots;
-    std::uint64_t FAllSlots = 0;
+    std::uint64_t FFileId[2] = {0, 0};  // device and inode of the file opened
+    std::unordered_map<std::string, TIndexKey> FIndexKeys;
+    std::int64_t FRowEstimate = -1;  // rows, as the rowid range tells, -1 unknown
 
     TStatement FForward;   // rows with rowid >= ?1 ascending, LIMIT ?2 OFFSET ?3
     TStatement FBackward;  // rows with rowid <= ?1 descending, LIMIT ?2 OFFSET ?3
@@ -180,27 +155,7 @@ private:
     std::vector<TKeySearch> FKeySearches;
     TStatement FByRowId;  // every slot of the row with rowid ?1
     TStatement& KeySearch(std::size_t AKeyCount, std::uint64_t ASlots);
-
-    // The window: consecutive rows in rowid order around the current one.
-    std::vector<TRow> FWindow;
-    std::size_t FPos = 0;
-    bool FWindowValid = false;
-    int FWindowStart = 0;  // record number of FWindow[0], 0 when unknown
-    bool FHasCurrent = false;
-    std::int64_t FCurrentRowId = 0;
-    int FCount = -1;       // cached record count, -1 when unknown
-    bool FDense = false;   // rowids run from FMinRowId without gaps
-    std::int64_t FMinRowId = 0;
     int FReadDepth = 0;
-    // Record numbers whose rowids are known, learnt from reads: a far
-    // record is read from the nearest of them, not from the start.
-    std::map<int, std::int64_t> FAnchors;
-    void Learn(int ARecNo, std::int64_t ARowId);
 };
-
-// Creates the file AParams.Path with the table ADef (checked by the
-// caller) and its indexes, in one transaction through a TConnection; never
-// overwrites, and leaves no file behind when it fails.
-void CreateSqliteTable(const TOpenParams& AParams, const TTableDef& ADef);
 
 }  // namespace vcl::detail

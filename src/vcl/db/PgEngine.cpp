@@ -1,0 +1,1414 @@
+// The PostgreSQL engine behind TTable.
+//
+//   connection strings  telling one from a folder; passwords found and masked
+//   helpers             quoting, tids, arrays, values
+//   the pool            idle sessions of this process, reused by openings
+//   TPgConnection       connecting, statements, failures
+//   TPgTable            catalog checks, key search, rows by ctid, writes,
+//                       read batches, batched lookups, change stamps
+//   creating            a table, its indexes and its change counter
+//
+// Sessions. A session's search_path is read once, then emptied, so that no
+// schema a user may write to can put a function or an operator in front of
+// pg_catalog's: every relation is named with its schema, which the opening
+// finds by the schemas the path named. A session goes back to the pool
+// when its table closes and is reused by the next opening of the same
+// connection string; one whose server went away meanwhile is replaced once
+// while opening, never in the middle of a batch.
+//
+// Rows. PostgreSQL has no row numbers: the cursor's keys are the rows'
+// physical places (ctid, block * 65536 + item), read in block ranges that a
+// TID range scan serves without sorting the table. An update moves a row,
+// so its record number is learnt afresh.
+//
+// Change stamps. A table made by CreateTable has a one-row counter table
+// "<table>$changes" that a statement trigger of the table raises on every
+// insert, update, delete or truncate, in the writer's transaction: a read
+// batch sees the counter of its own snapshot. The stamp is the table's oid,
+// that counter and the catalog's list of its columns and indexes.
+#include "vcl/db/PgEngine_p.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <set>
+
+namespace vcl::detail {
+
+namespace {
+
+constexpr std::int64_t kItemsPerBlock = 65536;  // the key of (block, item) is block * 65536 + item
+constexpr std::uint64_t kMaxBlock = 0xFFFFFFFFu;
+constexpr std::size_t kMaxNameBytes = 63;       // PostgreSQL cuts longer names
+constexpr std::size_t kPoolSize = 8;
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+constexpr std::size_t kMaxPrepared = 200;
+// The class of this layer's advisory locks, the table's oid their object.
+constexpr int kLockClass = 0x45415352;  // "EASR"
+constexpr const char* kMask = "*****";
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// ---------------------------------------------------------------------------
+// Connection strings
+
+bool IsUri(std::string_view AText)
+{
+    return AText.rfind("postgresql://", 0) == 0 || AText.rfind("postgres://", 0) == 0;
+}
+
+const std::set<std::string, std::less<>>& LibpqKeywords()
+{
+    static const std::set<std::string, std::less<>> keywords = [] {
+        std::set<std::string, std::less<>> names;
+        if (PQconninfoOption* options = PQconndefaults()) {
+            for (const PQconninfoOption* option = options; option->keyword; ++option)
+                names.insert(option->keyword);
+            PQconninfoFree(options);
+        }
+        return names;
+    }();
+    return keywords;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// %xx sequences decoded, as libpq decodes a URI's parts.
+std::string PercentDecoded(std::string_view AText)
+{
+    std::string out;
+    for (std::size_t i = 0; i < AText.size(); ++i) {
+        if (AText[i] == '%' && i + 2 < AText.size()) {
+            const int high = HexDigit(AText[i + 1]);
+            const int low = HexDigit(AText[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += AText[i];
+    }
+    return out;
+}
+
+// A part of a connection string that holds a password: its span and its
+// value as libpq would read it.
+struct TSecret {
+    std::size_t Begin;
+    std::size_t End;
+    std::string Value;
+};
+
+// The passwords of a URI: the user part's (user:password@) and every
+// password= parameter of the query.
+std::vector<TSecret> UriSecrets(std::string_view AText)
+{
+    std::vector<TSecret> secrets;
+    std::size_t start = AText.find("://") + 3;
+    // The user part ends at the first '@' before any '/'.
+    std::size_t p = start;
+    while (p < AText.size() && AText[p] != '@' && AText[p] != '/')
+        ++p;
+    if (p < AText.size() && AText[p] == '@') {
+        const std::size_t colon = AText.find(':', start);
+        if (colon != std::string_view::npos && colon < p)
+            secrets.push_back({colon + 1, p, PercentDecoded(AText.substr(colon + 1, p - colon - 1))});
+    }
+    const std::size_t query = AText.find('?', start);
+    if (query == std::string_view::npos)
+        return secrets;
+    std::size_t from = query + 1;
+    while (from <= AText.size()) {
+        std::size_t to = AText.find('&', from);
+        if (to == std::string_view::npos)
+            to = AText.size();
+        const std::string_view param = AText.substr(from, to - from);
+        const std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos && SameText(PercentDecoded(param.substr(0, equals)), "password"))
+            secrets.push_back({from + equals + 1, to, PercentDecoded(param.substr(equals + 1))});
+        from = to + 1;
+    }
+    return secrets;
+}
+
+// The passwords of key/value pairs, read as libpq reads them: keyword,
+// '=', a value quoted with '' (\ escapes) or running to the next blank.
+// Where the text stops making sense after a password keyword, the rest of
+// it counts as the password.
+std::vector<TSecret> KeyValueSecrets(std::string_view AText)
+{
+    std::vector<TSecret> secrets;
+    std::size_t p = 0;
+    const std::size_t n = AText.size();
+    while (true) {
+        while (p < n && IsSpace(AText[p]))
+            ++p;
+        if (p >= n)
+            break;
+        const std::size_t keyStart = p;
+        while (p < n && !IsSpace(AText[p]) && AText[p] != '=')
+            ++p;
+        const bool password = SameText(AText.substr(keyStart, p - keyStart), "password");
+        while (p < n && IsSpace(AText[p]))
+            ++p;
+        if (p >= n || AText[p] != '=') {
+            if (password)
+                secrets.push_back({p, n, std::string(AText.substr(p))});
+            break;
+        }
+        ++p;
+        while (p < n && IsSpace(AText[p]))
+            ++p;
+        const std::size_t valueStart = p;
+        std::string value;
+        bool closed = true;
+        if (p < n && AText[p] == '\'') {
+            ++p;
+            closed = false;
+            while (p < n) {
+                if (AText[p] == '\\' && p + 1 < n) {
+                    value += AText[p + 1];
+                    p += 2;
+                } else if (AText[p] == '\'') {
+                    ++p;
+                    closed = true;
+                    break;
+                } else {
+                    value += AText[p++];
+                }
+            }
+        } else {
+            while (p < n && !IsSpace(AText[p])) {
+                if (AText[p] == '\\' && p + 1 < n)
+                    ++p;
+                value += AText[p++];
+            }
+        }
+        if (password)
+            secrets.push_back({valueStart, closed ? p : n, closed ? value : std::string(AText.substr(valueStart))});
+        if (!closed)
+            break;
+    }
+    return secrets;
+}
+
+std::vector<TSecret> Secrets(std::string_view ADatabase)
+{
+    return IsUri(ADatabase) ? UriSecrets(ADatabase) : KeyValueSecrets(ADatabase);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+// The tid of key AKey, clamped to the tids there are.
+std::string Tid(std::int64_t AKey)
+{
+    if (AKey <= 0)
+        return "(0,0)";
+    const std::uint64_t block = static_cast<std::uint64_t>(AKey) / kItemsPerBlock;
+    if (block > kMaxBlock)
+        return "(4294967295,65535)";
+    return "(" + std::to_string(block) + "," + std::to_string(static_cast<std::uint64_t>(AKey) % kItemsPerBlock) + ")";
+}
+
+std::int64_t TidKey(std::string_view ATid)
+{
+    std::uint64_t block = 0, item = 0;
+    const std::size_t comma = ATid.find(',');
+    if (ATid.size() < 5 || comma == std::string_view::npos)
+        return 0;
+    std::from_chars(ATid.data() + 1, ATid.data() + comma, block);
+    std::from_chars(ATid.data() + comma + 1, ATid.data() + ATid.size() - 1, item);
+    return static_cast<std::int64_t>(block * kItemsPerBlock + item);
+}
+
+// A text array literal: each element double-quoted, " and \ escaped.
+std::string ArrayLiteral(const std::vector<std::string_view>& AItems)
+{
+    std::string out = "{";
+    for (std::size_t i = 0; i < AItems.size(); ++i) {
+        if (i)
+            out += ',';
+        out += '"';
+        for (char c : AItems[i]) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "}";
+}
+
+// The elements of an array as the server writes it ({a,"b c"}).
+std::vector<std::string> ParseArray(std::string_view AText)
+{
+    std::vector<std::string> items;
+    if (AText.size() < 2 || AText.front() != '{')
+        return items;
+    std::size_t p = 1;
+    while (p < AText.size() && AText[p] != '}') {
+        std::string item;
+        if (AText[p] == '"') {
+            ++p;
+            while (p < AText.size() && AText[p] != '"') {
+                if (AText[p] == '\\' && p + 1 < AText.size())
+                    ++p;
+                item += AText[p++];
+            }
+            ++p;
+        } else {
+            while (p < AText.size() && AText[p] != ',' && AText[p] != '}')
+                item += AText[p++];
+        }
+        items.push_back(std::move(item));
+        if (p < AText.size() && AText[p] == ',')
+            ++p;
+    }
+    return items;
+}
+
+// A text the server can hold: no NUL, well-formed UTF-8.
+bool IsSendable(std::string_view AText) { return AText.find('\0') == std::string_view::npos && IsValidUtf8(AText); }
+
+std::string OneLine(std::string AText)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : AText) {
+        if (c == '\n' || c == '\r' || c == '\t') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty())
+            out += out.back() == ':' || out.back() == '.' ? " " : "; ";
+        blank = false;
+        out += c;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';'))
+        out.pop_back();
+    return out;
+}
+
+std::string Kind(char ARelKind)
+{
+    switch (ARelKind) {
+    case 'v': return "a view";
+    case 'm': return "a materialized view";
+    case 'p': return "a partitioned table";
+    case 'f': return "a foreign table";
+    case 'S': return "a sequence";
+    case 'i':
+    case 'I': return "an index";
+    default: return "no table";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The pool
+
+struct TPool {
+    std::mutex Lock;
+    std::vector<std::unique_ptr<TPgSession>> Idle;
+};
+
+TPool& Pool()
+{
+    static TPool pool;
+    return pool;
+}
+
+std::unique_ptr<TPgSession> TakeIdle(const std::string& ADatabase)
+{
+    TPool& pool = Pool();
+    const std::lock_guard<std::mutex> guard(pool.Lock);
+    const auto now = std::chrono::steady_clock::now();
+    std::unique_ptr<TPgSession> found;
+    for (auto it = pool.Idle.begin(); it != pool.Idle.end();) {
+        TPgSession& session = **it;
+        const bool stale = session.Owner != getpid() || now - session.IdleSince > kIdleLimit ||
+                           PQstatus(session.Conn) != CONNECTION_OK;
+        if (stale) {
+            it = pool.Idle.erase(it);
+        } else if (!found && session.Database == ADatabase) {
+            found = std::move(*it);
+            it = pool.Idle.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
+
+void ReturnIdle(std::unique_ptr<TPgSession> ASession)
+{
+    ASession->IdleSince = std::chrono::steady_clock::now();
+    TPool& pool = Pool();
+    const std::lock_guard<std::mutex> guard(pool.Lock);
+    if (pool.Idle.size() >= kPoolSize)
+        pool.Idle.erase(pool.Idle.begin());
+    pool.Idle.push_back(std::move(ASession));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Connection strings, public helpers
+
+bool IsPgConnectionString(std::string_view ADatabase)
+{
+    if (IsUri(ADatabase))
+        return true;
+    std::size_t p = 0;
+    while (p < ADatabase.size() && IsSpace(ADatabase[p]))
+        ++p;
+    const std::size_t start = p;
+    while (p < ADatabase.size() && !IsSpace(ADatabase[p]) && ADatabase[p] != '=')
+        ++p;
+    const std::string_view keyword = ADatabase.substr(start, p - start);
+    while (p < ADatabase.size() && IsSpace(ADatabase[p]))
+        ++p;
+    if (keyword.empty() || p >= ADatabase.size() || ADatabase[p] != '=')
+        return false;
+    return LibpqKeywords().count(keyword) > 0;
+}
+
+std::string MaskPgPassword(std::string_view ADatabase)
+{
+    std::string out;
+    std::size_t from = 0;
+    for (const TSecret& secret : Secrets(ADatabase)) {
+        out += ADatabase.substr(from, secret.Begin - from);
+        out += kMask;
+        from = secret.End;
+    }
+    out += ADatabase.substr(std::min(from, ADatabase.size()));
+    return out;
+}
+
+std::vector<std::string> PgPasswords(std::string_view ADatabase)
+{
+    std::vector<std::string> passwords;
+    for (const TSecret& secret : Secrets(ADatabase)) {
+        passwords.push_back(secret.Value);
+        passwords.emplace_back(ADatabase.substr(secret.Begin, secret.End - secret.Begin));
+    }
+    // libpq's own reading, should it differ from the one above.
+    char* error = nullptr;
+    if (PQconninfoOption* options = PQconninfoParse(std::string(ADatabase).c_str(), &error)) {
+        for (const PQconninfoOption* option = options; option->keyword; ++option)
+            if (option->val && std::strcmp(option->keyword, "password") == 0)
+                passwords.emplace_back(option->val);
+        PQconninfoFree(options);
+    }
+    PQfreemem(error);
+    passwords.erase(std::remove(passwords.begin(), passwords.end(), std::string()), passwords.end());
+    // Longer first, so that no part of a longer one is left over.
+    std::sort(passwords.begin(), passwords.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    passwords.erase(std::unique(passwords.begin(), passwords.end()), passwords.end());
+    return passwords;
+}
+
+std::string MaskPasswords(std::string AText, const std::vector<std::string>& APasswords)
+{
+    for (const std::string& password : APasswords) {
+        std::size_t at = 0;
+        while ((at = AText.find(password, at)) != std::string::npos) {
+            AText.replace(at, password.size(), kMask);
+            at += std::strlen(kMask);
+        }
+    }
+    return AText;
+}
+
+std::string PgQuoteIdent(std::string_view AName)
+{
+    std::string result = "\"";
+    for (char c : AName) {
+        if (c == '"')
+            result += '"';
+        result += c;
+    }
+    return result + '"';
+}
+
+// ---------------------------------------------------------------------------
+// Results and sessions
+
+TPgResult& TPgResult::operator=(TPgResult&& AOther) noexcept
+{
+    if (this != &AOther) {
+        PQclear(FResult);
+        FResult = AOther.FResult;
+        AOther.FResult = nullptr;
+    }
+    return *this;
+}
+
+std::int64_t TPgResult::Integer(int ARow, int ACol) const
+{
+    std::int64_t value = 0;
+    const std::string_view text = Value(ARow, ACol);
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TPgSession::~TPgSession()
+{
+    // NOTE: a forked child shares its parent's sockets; closing the
+    // session there would end the parent's.
+    if (Conn && Owner == getpid())
+        PQfinish(Conn);
+}
+
+// ---------------------------------------------------------------------------
+// TPgConnection
+
+TPgConnection::TPgConnection(const std::string& ADatabase)
+    : FDatabase(ADatabase), FLocation(MaskPgPassword(ADatabase)), FPasswords(PgPasswords(ADatabase))
+{
+    FSession = TakeIdle(ADatabase);
+    FReused = FSession != nullptr;
+    if (!FSession)
+        Connect();
+}
+
+TPgConnection::~TPgConnection()
+{
+    if (FSession && FSession->Owner == getpid() && PQstatus(FSession->Conn) == CONNECTION_OK &&
+        PQtransactionStatus(FSession->Conn) == PQTRANS_IDLE)
+        ReturnIdle(std::move(FSession));
+}
+
+void TPgConnection::Reconnect()
+{
+    FSession.reset();
+    FReused = false;
+    Connect();
+}
+
+void TPgConnection::Connect()
+{
+    // Defaults first, so that the connection string may change them; the
+    // encoding last, so that it may not.
+    const char* keywords[] = {"connect_timeout", "fallback_application_name", "dbname", "client_encoding", nullptr};
+    const char* values[] = {"10", "easier", FDatabase.c_str(), "UTF8", nullptr};
+    PGconn* conn = PQconnectdbParams(keywords, values, 1);
+    if (!conn)
+        throw EDatabaseError("Cannot connect to the database " + FLocation + ": out of memory");
+    auto session = std::make_unique<TPgSession>();
+    session->Conn = conn;
+    session->Database = FDatabase;
+    session->Owner = getpid();
+    if (PQstatus(conn) != CONNECTION_OK)
+        throw EDatabaseError("Cannot connect to the database " + FLocation + ": " +
+                             Mask(OneLine(PQerrorMessage(conn))));
+    if (std::strcmp(pg_encoding_to_char(PQclientEncoding(conn)), "UTF8") != 0 && PQsetClientEncoding(conn, "UTF8") != 0)
+        throw EDatabaseError("Cannot connect to the database " + FLocation + ": the server cannot send UTF-8");
+    FSession = std::move(session);
+    // The schemas the session's own search_path names (those that exist),
+    // and then none: pg_catalog alone resolves what is not qualified.
+    TPgResult path = Exec("Cannot read the search path", "SELECT pg_catalog.current_schemas(false)");
+    if (path.Rows() == 1)
+        FSession->SearchPath = ParseArray(path.Value(0, 0));
+    Exec("Cannot set the search path", "SELECT pg_catalog.set_config('search_path', '', false)");
+}
+
+void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
+{
+    std::string reason;
+    const char* state = AResult ? PQresultErrorField(AResult, PG_DIAG_SQLSTATE) : nullptr;
+    FLastState = state ? state : "";
+    if (PQstatus(FSession->Conn) == CONNECTION_BAD) {
+        reason = "the connection to the server was lost";
+        const std::string detail = OneLine(PQerrorMessage(FSession->Conn));
+        if (!detail.empty())
+            reason += " (" + detail + ")";
+    } else if (const char* primary = AResult ? PQresultErrorField(AResult, PG_DIAG_MESSAGE_PRIMARY) : nullptr) {
+        reason = primary;
+    } else {
+        reason = OneLine(PQerrorMessage(FSession->Conn));
+    }
+    throw EDatabaseError(Mask(std::string(AWhile) + ": " + reason + " (" + FLocation + ")"));
+}
+
+TPgResult TPgConnection::Exec(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams,
+                              const std::vector<Oid>& AParamTypes, bool AShared)
+{
+    std::vector<const char*> values;
+    values.reserve(AParams.size());
+    for (const std::optional<std::string>& param : AParams)
+        values.push_back(param ? param->c_str() : nullptr);
+    std::vector<Oid> types(AParamTypes);
+    types.resize(AParams.size(), 0);
+    const int count = static_cast<int>(AParams.size());
+    PGconn* conn = FSession->Conn;
+    TPgResult result;
+    const std::string* name = nullptr;
+    if (AShared) {
+        std::string key = ASql;
+        for (Oid type : types)
+            key += "\x1f" + std::to_string(type);
+        auto known = FSession->Prepared.find(key);
+        if (known == FSession->Prepared.end() && FSession->Prepared.size() < kMaxPrepared) {
+            std::string fresh = "vcl_" + std::to_string(++FSession->NextName);
+            TPgResult prepared(PQprepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()));
+            if (PQresultStatus(prepared.Get()) != PGRES_COMMAND_OK)
+                Fail(AWhile, prepared.Get());
+            known = FSession->Prepared.emplace(std::move(key), std::move(fresh)).first;
+        }
+        if (known != FSession->Prepared.end())
+            name = &known->second;
+    }
+    if (name)
+        result = TPgResult(PQexecPrepared(conn, name->c_str(), count, values.data(), nullptr, nullptr, 0));
+    else
+        result = TPgResult(PQexecParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr, nullptr, 0));
+    const ExecStatusType status = PQresultStatus(result.Get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        Fail(AWhile, result.Get());
+    return result;
+}
+
+void TPgConnection::ExecQuietly(const char* ASql) noexcept { PQclear(PQexec(FSession->Conn, ASql)); }
+
+// ---------------------------------------------------------------------------
+// TPgTable: opening
+
+TPgTable::TPgTable(const TOpenParams& AParams)
+    : FConnection(AParams.Database), FExclusive(AParams.Exclusive), FReadOnly(AParams.ReadOnly)
+{
+    FOpening = true;
+    FLocation = FConnection.Location();
+    try {
+        Open(AParams);
+    } catch (const EDatabaseError&) {
+        // A session from the pool whose server went away since: once more,
+        // on a new session.
+        if (!FConnection.Reused() || PQstatus(FConnection.Conn()) == CONNECTION_OK)
+            throw;
+        FConnection.Reconnect();
+        Open(AParams);
+    }
+}
+
+TPgTable::~TPgTable()
+{
+    if (FLocked && PQstatus(FConnection.Conn()) == CONNECTION_OK && InTransaction() == false) {
+        try {
+            FConnection.Exec("Cannot unlock", "SELECT pg_catalog.pg_advisory_unlock(" + std::to_string(kLockClass) +
+                                                  ", " + std::to_string(static_cast<std::int64_t>(FTableOid) - 2147483648) +
+                                                  ")");
+        } catch (const EDatabaseError&) {
+        }
+    }
+    if (PQtransactionStatus(FConnection.Conn()) != PQTRANS_IDLE)
+        FConnection.ExecQuietly("ROLLBACK");
+}
+
+void TPgTable::Open(const TOpenParams& AParams)
+{
+    FColumns.clear();
+    FTypes.clear();
+    FAttNums.clear();
+    FIndexes.clear();
+    FKeyColumns.clear();
+    FIndex = TIndex();
+    FCounter.clear();
+    FLocked = false;
+    const std::string& where = FLocation;
+    const std::string& wanted = AParams.Table;
+    const std::string schemaList = [&] {
+        std::vector<std::string_view> names(FConnection.SearchPath().begin(), FConnection.SearchPath().end());
+        return ArrayLiteral(names);
+    }();
+    const std::string notFound = "Table " + Quoted(wanted) + " not found in " + where +
+                                 (wanted.size() > kMaxNameBytes ? " (names hold at most 63 bytes)" : "");
+    if (wanted.size() > kMaxNameBytes || !IsSendable(wanted))
+        throw EDatabaseError(notFound);
+
+    // The table: in the first schema of the search path that has one of
+    // that name, exactly or else with ASCII case folded.
+    {
+        TPgResult found = FConnection.ExecPrepared(
+            "Cannot read the list of tables",
+            "SELECT c.oid, n.nspname, c.relname, c.relkind, c.reltuples, c.relpages, n.oid "
+            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = ANY ($1::pg_catalog.text[]) AND pg_catalog.lower(c.relname) = pg_catalog.lower($2) "
+            "AND c.relkind IN ('r', 'p', 'v', 'm', 'f')",
+            {schemaList, wanted});
+        int best = -1;
+        for (const std::string& schema : FConnection.SearchPath()) {
+            int exact = -1, folded = -1, foldedCount = 0;
+            for (int r = 0; r < found.Rows(); ++r) {
+                if (found.Value(r, 1) != schema)
+                    continue;
+                if (found.Value(r, 2) == wanted)
+                    exact = r;
+                else if (SameText(found.Value(r, 2), wanted)) {
+                    folded = r;
+                    ++foldedCount;
+                }
+            }
+            best = exact >= 0 ? exact : foldedCount == 1 ? folded : -1;
+            if (best >= 0)
+                break;
+        }
+        if (best < 0)
+            throw EDatabaseError(notFound);
+        if (found.Value(best, 3) != "r")
+            throw EDatabaseError("Table " + Quoted(found.Value(best, 2)) + " in " + where + " is " +
+                                 Kind(found.Value(best, 3)[0]) + ", which cannot be browsed row by row");
+        FTableOid = static_cast<Oid>(found.Integer(best, 0));
+        FSchemaOid = static_cast<Oid>(found.Integer(best, 6));
+        FSchema = found.Text(best, 1);
+        FTable = found.Text(best, 2);
+        FRelation = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable);
+        const double tuples = std::strtod(found.Text(best, 4).c_str(), nullptr);
+        const double pages = std::strtod(found.Text(best, 5).c_str(), nullptr);
+        if (tuples > 0 && pages > 0)
+            FRowsPerBlock = std::max(1.0, tuples / pages);
+    }
+
+    // The columns, with the change counter and the table's lock: a table
+    // opened exclusively elsewhere cannot be opened; one opened exclusively
+    // here keeps its lock until it closes.
+    {
+        const std::string oid = std::to_string(FTableOid) + "::pg_catalog.oid";
+        const std::string lockKey = std::to_string(kLockClass) + ", " +
+                                    std::to_string(static_cast<std::int64_t>(FTableOid) - 2147483648);
+        const std::string lock = FExclusive ? "pg_catalog.pg_try_advisory_lock(" + lockKey + ")"
+                                            : "pg_catalog.pg_try_advisory_lock_shared(" + lockKey +
+                                                  ") AND pg_catalog.pg_advisory_unlock_shared(" + lockKey + ")";
+        TPgResult columns = FConnection.ExecPrepared(
+            "Cannot read the columns of table " + Quoted(FTable),
+            "WITH probe AS (SELECT " + lock + " AS free, "
+            "(SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind = 'r' "
+            "AND pg_catalog.has_table_privilege(c.oid, 'SELECT')) AS counter, "
+            "pg_catalog.pg_relation_size(" + oid + ") / "
+            "pg_catalog.current_setting('block_size')::pg_catalog.int8 AS blocks) "
+            "SELECT probe.free, probe.counter, probe.blocks, a.attnum, a.attname, "
+            "pg_catalog.format_type(a.atttypid, a.atttypmod), b.oid, "
+            "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, b.typarray, a.attcollation "
+            "FROM probe LEFT JOIN (pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+            "JOIN pg_catalog.pg_type b ON b.oid = CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END) "
+            "ON a.attrelid = " + oid + " AND a.attnum > 0 AND NOT a.attisdropped "
+            "ORDER BY a.attnum",
+            {FSchema, FTable + "$changes"});
+        if (columns.Rows() == 0 || columns.Value(0, 0) != "t")
+            throw EDatabaseError("Table " + Quoted(FTable) + " in " + where +
+                                 (FExclusive ? " is in use and cannot be opened exclusively"
+                                             : " is opened exclusively by another connection"));
+        FLocked = FExclusive;
+        if (!columns.IsNull(0, 1))
+            FCounter = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable + "$changes");
+        FBlocks = columns.Integer(0, 2);
+        for (int r = 0; r < columns.Rows(); ++r) {
+            if (columns.IsNull(r, 3))
+                continue;
+            FAttNums.push_back(static_cast<int>(columns.Integer(r, 3)));
+            TColumnType type;
+            type.Type = static_cast<Oid>(columns.Integer(r, 6));
+            type.ArrayType = static_cast<Oid>(columns.Integer(r, 8));
+            type.Collation = static_cast<Oid>(columns.Integer(r, 9));
+            const std::int64_t typmod = columns.Integer(r, 7);
+            TFieldDef def;
+            def.Name = columns.Text(r, 4);
+            def.DeclaredType = columns.Text(r, 5);
+            switch (type.Type) {
+            case 1042:  // char(n)
+            case 1043:  // varchar(n)
+                def.DataType = ftString;
+                def.Size = typmod >= 5 ? static_cast<int>(std::min<std::int64_t>(typmod - 4, 1'000'000))
+                                       : type.Type == 1042 ? 1 : static_cast<int>(ShortStringMax);
+                break;
+            case 18:  // "char"
+                def.DataType = ftString;
+                def.Size = 1;
+                break;
+            case 16:  // boolean
+                def.DataType = ftBoolean;
+                break;
+            case 20:  // bigint
+            case 21:  // smallint
+            case 23:  // integer
+            case 26:  // oid
+                def.DataType = ftInteger;
+                break;
+            case 700:   // real
+            case 701:   // double precision
+            case 1700:  // numeric
+                def.DataType = ftFloat;
+                break;
+            case 17:  // bytea
+                def.DataType = ftUnknown;
+                break;
+            default:  // text, names, dates and the rest: read as text
+                def.DataType = ftString;
+                def.Size = static_cast<int>(ShortStringMax);
+                break;
+            }
+            FColumns.push_back(std::move(def));
+            FTypes.push_back(type);
+        }
+    }
+
+    // The table's indexes, and the one asked for by its name in the
+    // table's schema (which may be another table's).
+    {
+        TPgResult indexes = FConnection.ExecPrepared(
+            "Cannot read the indexes of table " + Quoted(FTable),
+            "SELECT i.indexrelid, c.relname, i.indrelid, o.relname, i.indpred IS NOT NULL, am.amname, k.ord, k.attnum, "
+            "k.coll, cn.nspname, co.collname "
+            "FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid "
+            "JOIN pg_catalog.pg_class o ON o.oid = i.indrelid JOIN pg_catalog.pg_am am ON am.oid = c.relam "
+            "LEFT JOIN LATERAL ROWS FROM (pg_catalog.unnest(i.indkey::pg_catalog.int2[]), "
+            "pg_catalog.unnest(i.indcollation::pg_catalog.oid[])) WITH ORDINALITY AS k(attnum, coll, ord) "
+            "ON k.ord <= i.indnkeyatts "
+            "LEFT JOIN pg_catalog.pg_collation co ON co.oid = k.coll "
+            "LEFT JOIN pg_catalog.pg_namespace cn ON cn.oid = co.collnamespace "
+            "WHERE i.indrelid = $1::pg_catalog.oid OR (c.relnamespace = $2::pg_catalog.oid AND "
+            "pg_catalog.lower(c.relname) = pg_catalog.lower($3)) "
+            "ORDER BY c.relname, k.ord",
+            {std::to_string(FTableOid), std::to_string(FSchemaOid), AParams.Index});
+        std::vector<std::pair<TIndex, std::string>> all;  // with the owning table's name
+        for (int r = 0; r < indexes.Rows(); ++r) {
+            const auto id = static_cast<Oid>(indexes.Integer(r, 0));
+            if (all.empty() || all.back().first.Id != id) {
+                TIndex index;
+                index.Id = id;
+                index.Name = indexes.Text(r, 1);
+                index.Partial = indexes.Value(r, 4) == "t";
+                index.Method = indexes.Text(r, 5);
+                all.emplace_back(std::move(index), static_cast<Oid>(indexes.Integer(r, 2)) == FTableOid
+                                                       ? std::string()
+                                                       : indexes.Text(r, 3));
+            }
+            if (indexes.IsNull(r, 6))
+                continue;
+            TIndex& index = all.back().first;
+            const std::int64_t attnum = indexes.Integer(r, 7);
+            const auto at = std::find(FAttNums.begin(), FAttNums.end(), static_cast<int>(attnum));
+            const int column = attnum > 0 && at != FAttNums.end() ? static_cast<int>(at - FAttNums.begin()) : -1;
+            index.Columns.push_back(column);
+            std::string collate;
+            const auto collation = static_cast<Oid>(indexes.Integer(r, 8));
+            if (column >= 0 && collation != 0 && collation != FTypes[static_cast<std::size_t>(column)].Collation &&
+                !indexes.IsNull(r, 9))
+                collate = " COLLATE " + PgQuoteIdent(indexes.Value(r, 9)) + "." + PgQuoteIdent(indexes.Value(r, 10));
+            index.Collate.push_back(std::move(collate));
+        }
+        const TIndex* asked = nullptr;
+        std::string askedOwner;
+        int folded = 0;
+        for (const auto& [index, owner] : all) {
+            if (owner.empty())
+                FIndexes.emplace(index.Name, index);
+            if (AParams.Index.empty())
+                continue;
+            if (index.Name == AParams.Index) {
+                asked = &index;
+                askedOwner = owner;
+                folded = -1;
+            } else if (folded >= 0 && SameText(index.Name, AParams.Index)) {
+                asked = ++folded == 1 ? &index : nullptr;
+                askedOwner = owner;
+            }
+        }
+        if (!AParams.Index.empty()) {
+            if (!asked)
+                throw EDatabaseError("Index " + Quoted(AParams.Index) + " not found in " + where);
+            if (!askedOwner.empty())
+                throw EDatabaseError("Index " + Quoted(asked->Name) + " in " + where + " belongs to table " +
+                                     Quoted(askedOwner) + ", not to " + Quoted(FTable));
+            CheckSearchable(*asked);
+            FIndex = *asked;
+            FKeyColumns = FIndex.Columns;
+            if (FKeyColumns.empty())
+                throw EDatabaseError("Index " + Quoted(FIndex.Name) + " in " + where + " has no key columns");
+        }
+    }
+}
+
+void TPgTable::CheckSearchable(const TIndex& AIndex) const
+{
+    if (AIndex.Partial)
+        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " covers only part of the table");
+    if (std::find(AIndex.Columns.begin(), AIndex.Columns.end(), -1) != AIndex.Columns.end())
+        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " has a key that is no column");
+    if (AIndex.Method != "btree" && AIndex.Method != "hash")
+        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " is a " + AIndex.Method +
+                             " index, which does not search for equal keys");
+}
+
+const TPgTable::TIndex& TPgTable::FindIndex(const std::string& AName) const
+{
+    if (const auto exact = FIndexes.find(AName); exact != FIndexes.end())
+        return exact->second;
+    const TIndex* folded = nullptr;
+    for (const auto& [name, index] : FIndexes)
+        if (SameText(name, AName)) {
+            if (folded)
+                throw EDatabaseError("Index " + Quoted(AName) + " not found in " + FLocation +
+                                     " (more than one index has that name in other cases)");
+            folded = &index;
+        }
+    if (!folded)
+        throw EDatabaseError("Index " + Quoted(AName) + " not found in " + FLocation);
+    return *folded;
+}
+
+std::vector<std::string> TPgTable::IndexNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : FIndexes)
+        names.push_back(entry.first);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---------------------------------------------------------------------------
+// Statements
+
+std::string TPgTable::SelectColumn(int AColumn, const std::string& AAlias) const
+{
+    const std::string name = AAlias + PgQuoteIdent(FColumns[static_cast<std::size_t>(AColumn)].Name);
+    // Texts come as text: char(n) without the padding it stores.
+    return FColumns[static_cast<std::size_t>(AColumn)].DataType == ftString ? name + "::pg_catalog.text" : name;
+}
+
+std::string TPgTable::SelectList() const
+{
+    std::string list = "ctid";
+    for (int column : FSlotColumns)
+        list += ", " + SelectColumn(column - 1);
+    return list;
+}
+
+std::string TPgTable::KeyCondition(std::size_t AKeyCount, int AFirstParam) const
+{
+    std::string condition;
+    for (std::size_t i = 0; i < AKeyCount; ++i) {
+        if (i > 0)
+            condition += " AND ";
+        condition += PgQuoteIdent(FColumns[static_cast<std::size_t>(FKeyColumns[i])].Name) + FIndex.Collate[i] +
+                     " = $" + std::to_string(AFirstParam + static_cast<int>(i));
+    }
+    return condition;
+}
+
+void TPgTable::ReadValue(const TPgResult& AResult, int ARow, int ACol, int AColumn, TFieldData& AValue) const
+{
+    if (AResult.IsNull(ARow, ACol)) {
+        AValue = std::monostate{};
+        return;
+    }
+    const std::string_view text = AResult.Value(ARow, ACol);
+    switch (FColumns[static_cast<std::size_t>(AColumn)].DataType) {
+    case ftInteger: {
+        std::int64_t value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        AValue = value;
+        break;
+    }
+    case ftFloat:
+        AValue = std::strtod(std::string(text).c_str(), nullptr);
+        break;
+    case ftBoolean:
+        AValue = std::int64_t{text == "t" ? 1 : 0};
+        break;
+    default:
+        if (std::string* held = std::get_if<std::string>(&AValue))
+            held->assign(text);
+        else
+            AValue.emplace<std::string>(text);
+        break;
+    }
+}
+
+void TPgTable::ReadRow(const TPgResult& AResult, int ARow, TRow& ARowOut) const
+{
+    ARowOut.RowId = TidKey(AResult.Value(ARow, 0));
+    ARowOut.Values.resize(FSlotColumns.size());
+    for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
+        ReadValue(AResult, ARow, static_cast<int>(i) + 1, FSlotColumns[i] - 1, ARowOut.Values[i]);
+}
+
+void TPgTable::Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots)
+{
+    FSlotColumns = ASlotColumns;
+    FKeySlots = AKeySlots;
+    FAllSlots = FSlotColumns.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << FSlotColumns.size()) - 1;
+}
+
+// ---------------------------------------------------------------------------
+// Key search
+
+bool TPgTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
+                       std::vector<TFieldData>& ARecord) noexcept
+{
+    try {
+        std::size_t given = 0;
+        while (given < FKeySlots.size() && FKeySlots[given] >= 0 &&
+               !std::holds_alternative<std::monostate>(AKey[static_cast<std::size_t>(FKeySlots[given])]))
+            ++given;
+        if (given == 0)
+            return false;
+        TPgParams params;
+        for (std::size_t i = 0; i < given; ++i) {
+            std::optional<std::string> param = ValueParam(AKey[static_cast<std::size_t>(FKeySlots[i])]);
+            // A text no column can hold matches no row.
+            if (param && !IsSendable(*param))
+                return false;
+            params.push_back(std::move(param));
+        }
+        const std::uint64_t slots = FSlotColumns.size() >= 64 ? FAllSlots : ASlots & FAllSlots;
+        std::string sql = "SELECT ctid";
+        for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
+            if (i >= 64 || (slots >> i) & 1)
+                sql += ", " + SelectColumn(FSlotColumns[i] - 1);
+        sql += " FROM " + FRelation + " WHERE " + KeyCondition(given, 1) + " ORDER BY ctid LIMIT 1";
+        const TPgResult found = FConnection.ExecPrepared("Cannot search table " + Quoted(FTable), sql, params);
+        if (found.Rows() == 0)
+            return false;
+        FoundRecord(TidKey(found.Value(0, 0)));
+        int col = 1;
+        for (std::size_t i = 0; i < ARecord.size(); ++i)
+            if (i >= 64 || (slots >> i) & 1)
+                ReadValue(found, 0, col++, FSlotColumns[i] - 1, ARecord[i]);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void TPgTable::LoadRecord(std::vector<TFieldData>& ARecord)
+{
+    const TPgResult found = FConnection.ExecPrepared(
+        "Cannot read table " + Quoted(FTable),
+        "SELECT " + SelectList() + " FROM " + FRelation + " WHERE ctid = $1::pg_catalog.tid", {Tid(CurrentRowId())});
+    if (found.Rows() == 0) {
+        // The record went since it was found: it reads as blank.
+        for (TFieldData& value : ARecord)
+            value = std::monostate{};
+        return;
+    }
+    TRow row;
+    ReadRow(found, 0, row);
+    ARecord = std::move(row.Values);
+}
+
+// ---------------------------------------------------------------------------
+// Rows by ctid
+
+std::int64_t TPgTable::Blocks(bool AFresh)
+{
+    if (AFresh || FBlocks < 0) {
+        const TPgResult size = FConnection.ExecPrepared(
+            "Cannot read table " + Quoted(FTable),
+            "SELECT pg_catalog.pg_relation_size($1::pg_catalog.oid) / "
+            "pg_catalog.current_setting('block_size')::pg_catalog.int8",
+            {std::to_string(FTableOid)});
+        FBlocks = size.Integer(0, 0);
+    }
+    return FBlocks;
+}
+
+void TPgTable::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+                         std::vector<TRow>& ARows)
+{
+    ARows.clear();
+    if (ALimit == 0)
+        return;
+    const bool forward = ADirection == TDirection::Forward;
+    const std::string select = "SELECT " + SelectList() + " FROM " + FRelation + " WHERE ctid >= $1::pg_catalog.tid";
+    const std::string order = forward ? " ORDER BY ctid LIMIT $" : " ORDER BY ctid DESC LIMIT $";
+    const std::string count = "SELECT count(*) FROM " + FRelation + " WHERE ctid >= $1::pg_catalog.tid";
+    std::int64_t skip = std::max<std::int64_t>(AOffset, 0);
+    std::int64_t span = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::ceil(static_cast<double>(ALimit) / FRowsPerBlock)));
+    const auto read = [&](std::int64_t ALow, std::optional<std::int64_t> AHigh) {
+        // Rows with keys in [ALow, AHigh), the skipped ones counted first.
+        TPgParams params{Tid(ALow)};
+        std::string where;
+        if (AHigh) {
+            params.emplace_back(Tid(*AHigh));
+            where = " AND ctid < $2::pg_catalog.tid";
+        }
+        if (skip > 0) {
+            const std::int64_t rows = FConnection.ExecPrepared("Cannot read table " + Quoted(FTable), count + where,
+                                                               params).Integer(0, 0);
+            if (rows <= skip) {
+                skip -= rows;
+                return;
+            }
+        }
+        const std::string n = std::to_string(params.size() + 1);
+        params.emplace_back(std::to_string(ALimit - ARows.size()));
+        params.emplace_back(std::to_string(skip));
+        const TPgResult rows = FConnection.ExecPrepared(
+            "Cannot read table " + Quoted(FTable),
+            select + where + order + n + " OFFSET $" + std::to_string(params.size()), params);
+        skip = 0;
+        for (int r = 0; r < rows.Rows(); ++r) {
+            ARows.emplace_back();
+            ReadRow(rows, r, ARows.back());
+        }
+    };
+    if (forward) {
+        std::int64_t low = std::max<std::int64_t>(AFromRowId, 0);
+        while (ARows.size() < ALimit) {
+            const std::int64_t block = low / kItemsPerBlock;
+            if (block >= Blocks(false) && block >= Blocks(true)) {
+                // Past the blocks there are: what was added since, at once.
+                read(low, std::nullopt);
+                break;
+            }
+            const std::int64_t high = std::min(block + span, FBlocks) * kItemsPerBlock;
+            read(low, high);
+            low = high;
+            span *= 2;
+        }
+    } else {
+        std::int64_t high = AFromRowId;  // inclusive at first
+        const std::int64_t tail = Blocks(true) * kItemsPerBlock;
+        if (high >= tail) {
+            // Rows past the blocks known, when the table grew.
+            const std::int64_t bound = high;
+            if (bound < std::numeric_limits<std::int64_t>::max()) {
+                // [tail, bound]
+                read(tail, bound + 1);
+            } else {
+                read(tail, std::nullopt);
+            }
+            high = tail;
+        } else {
+            high = high + 1;
+        }
+        while (ARows.size() < ALimit && high > 0) {
+            const std::int64_t block = (high + kItemsPerBlock - 1) / kItemsPerBlock;
+            const std::int64_t low = std::max<std::int64_t>(block - span, 0) * kItemsPerBlock;
+            read(low, high);
+            high = low;
+            span *= 2;
+        }
+        std::reverse(ARows.begin(), ARows.end());
+    }
+}
+
+std::int64_t TPgTable::CountRows(TCountRange ARange, std::int64_t ARowId)
+{
+    std::string sql = "SELECT count(*) FROM " + FRelation;
+    TPgParams params;
+    if (ARange != TCountRange::All) {
+        sql += ARange == TCountRange::Before ? " WHERE ctid < $1::pg_catalog.tid" : " WHERE ctid > $1::pg_catalog.tid";
+        params.emplace_back(Tid(ARowId));
+    }
+    return FConnection.ExecPrepared("Cannot count the records of table " + Quoted(FTable), sql, params).Integer(0, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Writes
+
+std::optional<std::string> TPgTable::ValueParam(const TFieldData& AValue)
+{
+    if (const auto* text = std::get_if<std::string>(&AValue))
+        return *text;
+    if (const auto* integer = std::get_if<std::int64_t>(&AValue))
+        return std::to_string(*integer);
+    if (const auto* real = std::get_if<double>(&AValue)) {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *real).ptr;
+        return std::string(buffer, end);
+    }
+    return std::nullopt;
+}
+
+TPgResult TPgTable::Write(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams)
+{
+    for (const std::optional<std::string>& param : AParams)
+        if (param && param->find('\0') != std::string::npos)
+            throw EDatabaseError(std::string(AWhile) + ": a text holds a NUL character, which PostgreSQL cannot store (" +
+                                 FLocation + ")");
+    if (!InTransaction())
+        return FConnection.Exec(AWhile, ASql, AParams);
+    FConnection.Exec(AWhile, "SAVEPOINT vcl_post");
+    try {
+        TPgResult result = FConnection.Exec(AWhile, ASql, AParams);
+        FConnection.Exec(AWhile, "RELEASE SAVEPOINT vcl_post");
+        return result;
+    } catch (const EDatabaseError&) {
+        FConnection.ExecQuietly("ROLLBACK TO SAVEPOINT vcl_post");
+        FConnection.ExecQuietly("RELEASE SAVEPOINT vcl_post");
+        throw;
+    }
+}
+
+std::int64_t TPgTable::WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
+                                   const std::vector<bool>& AChanged, std::int64_t ARowId)
+{
+    std::vector<std::size_t> slots;
+    for (std::size_t i = 0; i < AValues.size(); ++i)
+        if (AChanged[i])
+            slots.push_back(i);
+    const auto columnName = [&](std::size_t ASlot) {
+        return PgQuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[ASlot] - 1)].Name);
+    };
+    TPgParams params;
+    for (std::size_t slot : slots)
+        params.push_back(ValueParam(AValues[slot]));
+    std::string sql;
+    if (AInserting) {
+        if (slots.empty()) {
+            sql = "INSERT INTO " + FRelation + " DEFAULT VALUES RETURNING ctid";
+        } else {
+            std::string names, values;
+            for (std::size_t k = 0; k < slots.size(); ++k) {
+                names += (k ? ", " : "") + columnName(slots[k]);
+                values += (k ? ", $" : "$") + std::to_string(k + 1);
+            }
+            sql = "INSERT INTO " + FRelation + " (" + names + ") VALUES (" + values + ") RETURNING ctid";
+        }
+    } else {
+        if (slots.empty())
+            return ARowId;
+        std::string sets;
+        for (std::size_t k = 0; k < slots.size(); ++k)
+            sets += (k ? ", " : "") + columnName(slots[k]) + " = $" + std::to_string(k + 1);
+        sql = "UPDATE " + FRelation + " SET " + sets + " WHERE ctid = $" + std::to_string(slots.size() + 1) +
+              "::pg_catalog.tid RETURNING ctid";
+        params.emplace_back(Tid(ARowId));
+    }
+    const TPgResult written = Write(AInserting ? "Cannot add the record to table " + Quoted(FTable)
+                                               : "Cannot change the record of table " + Quoted(FTable),
+                                    sql, params);
+    if (written.Rows() == 0)
+        throw EDatabaseError("The record of table " + Quoted(FTable) + " no longer exists (" + FLocation + ")");
+    return TidKey(written.Value(0, 0));
+}
+
+void TPgTable::DeleteRecord(std::int64_t ARowId)
+{
+    Write("Cannot delete the record of table " + Quoted(FTable),
+          "DELETE FROM " + FRelation + " WHERE ctid = $1::pg_catalog.tid", {Tid(ARowId)});
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+void TPgTable::BeginRead()
+{
+    // Repeatable read: every read of the batch sees one snapshot, the one
+    // its first statement takes.
+    if (FReadDepth == 0 && !FInTransaction)
+        FConnection.Exec("Cannot read table " + Quoted(FTable), "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    ++FReadDepth;
+}
+
+void TPgTable::EndRead() noexcept
+{
+    if (FReadDepth == 0 || --FReadDepth > 0 || FInTransaction)
+        return;
+    const PGTransactionStatusType status = FConnection.TransactionStatus();
+    if (status == PQTRANS_INTRANS)
+        FConnection.ExecQuietly("COMMIT");
+    else if (status != PQTRANS_IDLE)
+        FConnection.ExecQuietly("ROLLBACK");
+}
+
+void TPgTable::StartTransaction()
+{
+    FConnection.Exec("Cannot start a transaction on table " + Quoted(FTable), "BEGIN");
+    FInTransaction = true;
+}
+
+void TPgTable::Commit()
+{
+    if (FConnection.TransactionStatus() == PQTRANS_INERROR) {
+        FConnection.ExecQuietly("ROLLBACK");
+        FInTransaction = false;
+        Forget();
+        throw EDatabaseError("Cannot commit to table " + Quoted(FTable) +
+                             ": a statement of the transaction failed, so nothing was written (" + FLocation + ")");
+    }
+    const TPgResult done = FConnection.Exec("Cannot commit to table " + Quoted(FTable), "COMMIT");
+    FInTransaction = false;
+    if (std::strcmp(PQcmdStatus(done.Get()), "COMMIT") != 0)
+        throw EDatabaseError("Cannot commit to table " + Quoted(FTable) + ": the server rolled the transaction back (" +
+                             FLocation + ")");
+}
+
+void TPgTable::Rollback() noexcept
+{
+    FConnection.ExecQuietly("ROLLBACK");
+    FInTransaction = false;
+    Forget();
+}
+
+// ---------------------------------------------------------------------------
+// Batched lookups and change stamps
+
+void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
+                           std::vector<std::optional<std::string>>& AResults)
+{
+    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
+        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
+                             std::to_string(ATarget + 1));
+    const TIndex& index = FindIndex(AIndex);
+    CheckSearchable(index);
+    const int keyColumn = index.Columns[0];
+    if (FColumns[static_cast<std::size_t>(keyColumn)].DataType != ftString)
+        throw EDatabaseError("Index " + Quoted(index.Name) + " in " + FLocation + " has a key that is not a text");
+    // The distinct keys that a text column can hold, in one array: the
+    // server looks each up through the index and answers by its place.
+    std::vector<std::string_view> distinct;
+    for (const std::string& key : AKeys)
+        if (IsSendable(key))
+            distinct.push_back(key);
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::optional<std::string>> texts(distinct.size());
+    if (!distinct.empty()) {
+        const std::string key = "r." + PgQuoteIdent(FColumns[static_cast<std::size_t>(keyColumn)].Name) +
+                                index.Collate[0];
+        const TPgResult found = FConnection.ExecPrepared(
+            "Cannot search table " + Quoted(FTable),
+            "SELECT k.n, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (SELECT " +
+                SelectColumn(ATarget, "r.") + " AS v FROM " + FRelation + " AS r WHERE " + key +
+                " = k.key ORDER BY r.ctid LIMIT 1) AS t",
+            {ArrayLiteral(distinct)}, {FTypes[static_cast<std::size_t>(keyColumn)].ArrayType});
+        for (int r = 0; r < found.Rows(); ++r) {
+            const std::int64_t n = found.Integer(r, 0);
+            if (n >= 1 && n <= static_cast<std::int64_t>(texts.size()))
+                texts[static_cast<std::size_t>(n - 1)] = found.IsNull(r, 1) ? std::string() : found.Text(r, 1);
+        }
+    }
+    std::vector<std::optional<std::string>> results(AKeys.size());
+    for (std::size_t i = 0; i < AKeys.size(); ++i) {
+        const auto at = std::lower_bound(distinct.begin(), distinct.end(), std::string_view(AKeys[i]));
+        if (at != distinct.end() && *at == AKeys[i])
+            results[i] = texts[static_cast<std::size_t>(at - distinct.begin())];
+    }
+    AResults = std::move(results);
+}
+
+std::string TPgTable::ChangeStamp()
+{
+    if (FCounter.empty())
+        return {};
+    const TPgResult stamp = FConnection.ExecPrepared(
+        "Cannot read the change counter of table " + Quoted(FTable),
+        "SELECT (SELECT pg_catalog.max(n) FROM " + FCounter + ")::pg_catalog.text, "
+        "(SELECT pg_catalog.string_agg(a.attname || ':' || a.atttypid || ':' || a.atttypmod, ',' ORDER BY a.attnum) "
+        "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::pg_catalog.oid AND a.attnum > 0 AND NOT a.attisdropped), "
+        "(SELECT pg_catalog.string_agg(i.indexrelid::pg_catalog.text, ',' ORDER BY i.indexrelid) "
+        "FROM pg_catalog.pg_index i WHERE i.indrelid = $1::pg_catalog.oid)",
+        {std::to_string(FTableOid)});
+    if (stamp.Rows() != 1 || stamp.IsNull(0, 0))
+        return {};
+    return "pg:" + std::to_string(FTableOid) + ":" + stamp.Text(0, 0) + ":" + stamp.Text(0, 1) + ":" +
+           stamp.Text(0, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Factories and creating
+
+std::unique_ptr<TTableEngine> OpenPgTable(const TOpenParams& AParams) { return std::make_unique<TPgTable>(AParams); }
+
+void CreatePgTable(const TOpenParams& AParams, const TTableDef& ADef)
+{
+    TPgConnection connection(AParams.Database);
+    const std::string& where = connection.Location();
+    const std::string counterName = ADef.Name + "$changes";
+    const auto checkName = [&](const std::string& AName, const char* AWhat) {
+        if (AName.size() > kMaxNameBytes)
+            throw EDatabaseError(std::string("The ") + AWhat + " name '" + AName + "' is longer than the 63 bytes " +
+                                 "a PostgreSQL name holds");
+        if (!IsSendable(AName))
+            throw EDatabaseError(std::string("The ") + AWhat + " name '" + AName + "' is no UTF-8 text");
+    };
+    checkName(ADef.Name, "table");
+    checkName(counterName, "change counter");
+    for (const TFieldDef& field : ADef.Fields)
+        checkName(field.Name, "field");
+    for (const TIndexDef& index : ADef.Indexes)
+        checkName(index.Name, "index");
+    if (connection.SearchPath().empty())
+        throw EDatabaseError("Cannot create table " + Quoted(ADef.Name) + " in " + where +
+                             ": the search path names no schema that exists");
+    const std::string schema = PgQuoteIdent(connection.SearchPath().front());
+    const std::string table = schema + "." + PgQuoteIdent(ADef.Name);
+    const std::string counter = schema + "." + PgQuoteIdent(counterName);
+
+    std::string columns;
+    for (const TFieldDef& field : ADef.Fields) {
+        std::string type;
+        switch (field.DataType) {
+        case ftString: type = "character varying(" + std::to_string(field.Size) + ")"; break;
+        case ftInteger: type = "bigint"; break;
+        case ftFloat: type = "double precision"; break;
+        case ftBoolean: type = "boolean"; break;
+        case ftUnknown: break;
+        }
+        columns += (columns.empty() ? "" : ", ") + PgQuoteIdent(field.Name) + " " + type;
+    }
+    // The trigger function's body, dollar-quoted with a tag it does not hold.
+    const std::string body = "BEGIN UPDATE " + counter + " SET n = n + 1; RETURN NULL; END";
+    std::string tag = "$easier$";
+    for (int i = 0; body.find(tag) != std::string::npos; ++i)
+        tag = "$easier" + std::to_string(i) + "$";
+    std::vector<std::string> statements{
+        "CREATE TABLE " + table + " (" + columns + ")",
+    };
+    for (const TIndexDef& index : ADef.Indexes) {
+        std::string keys;
+        for (const std::string& key : index.Fields)
+            keys += (keys.empty() ? "" : ", ") + PgQuoteIdent(key);
+        statements.push_back("CREATE INDEX " + PgQuoteIdent(index.Name) + " ON " + table + " (" + keys + ")");
+    }
+    statements.push_back("CREATE TABLE " + counter + " (n bigint NOT NULL)");
+    statements.push_back("INSERT INTO " + counter + " (n) VALUES (0)");
+    // It runs as the table's owner, who owns the counter, with no search
+    // path of the writer's: a writer needs no right on the counter.
+    statements.push_back("CREATE FUNCTION " + counter + "() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER " +
+                         "SET search_path = '' AS " + tag + body + tag);
+    statements.push_back("CREATE TRIGGER " + PgQuoteIdent(counterName) +
+                         " AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " + table +
+                         " FOR EACH STATEMENT EXECUTE FUNCTION " + counter + "()");
+    const std::string failure = "Cannot create table " + Quoted(ADef.Name);
+    connection.Exec(failure, "BEGIN");
+    try {
+        for (const std::string& sql : statements)
+            connection.Exec(failure, sql);
+        connection.Exec(failure, "COMMIT");
+    } catch (const EDatabaseError& e) {
+        // 42P07: a table of that name; 42723 a function; 42710 a trigger.
+        const std::string state = connection.LastState();
+        const bool exists = state == "42P07" || state == "42723" || state == "42710";
+        connection.ExecQuietly("ROLLBACK");
+        if (exists)
+            throw EDatabaseError(failure + " in " + where + ": " +
+                                 e.Message().substr(e.Message().find(": ") + 2, std::string::npos) +
+                                 "; nothing was created or overwritten");
+        throw;
+    }
+}
+
+}  // namespace vcl::detail

@@ -1,0 +1,228 @@
+// The PostgreSQL engine behind TTable, through libpq. Not interface: only
+// the table layer and its tests include it.
+//
+//   TPgResult       an owned result
+//   TPgConnection   a session with the server, taken from the process's
+//                   pool of idle sessions or made: search_path emptied after
+//                   reading the schemas it named, statements prepared once
+//                   per session, passwords masked in every message
+//   TPgTable        one open table: catalog checks, key search through a
+//                   prepared statement, rows in physical order (ctid) for
+//                   the cursor, writes, batched lookups in one round trip,
+//                   the change stamp kept by the table's writers
+//   connection strings  telling one from a folder, masking its passwords
+//
+// NOTE: every SQL text here is built from fixed words, identifiers quoted
+// by QuoteIdent (names from the caller or the catalog), oids and integers
+// this code formats; every value is a bound parameter.
+#pragma once
+
+#include <libpq-fe.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "vcl/db/Engine_p.h"
+
+namespace vcl::detail {
+
+// "name" with every " doubled.
+std::string PgQuoteIdent(std::string_view AName);
+// The passwords in a connection string (the value of every password
+// keyword, the password of a URI's user part, each also as decoded), for
+// masking them in messages.
+std::vector<std::string> PgPasswords(std::string_view ADatabase);
+// AText with every occurrence of each of APasswords replaced by asterisks.
+std::string MaskPasswords(std::string AText, const std::vector<std::string>& APasswords);
+
+class TPgResult {
+public:
+    TPgResult() = default;
+    explicit TPgResult(PGresult* AResult) : FResult(AResult) {}
+    ~TPgResult() { PQclear(FResult); }
+    TPgResult(TPgResult&& AOther) noexcept : FResult(AOther.FResult) { AOther.FResult = nullptr; }
+    TPgResult& operator=(TPgResult&& AOther) noexcept;
+    TPgResult(const TPgResult&) = delete;
+    TPgResult& operator=(const TPgResult&) = delete;
+
+    PGresult* Get() const { return FResult; }
+    int Rows() const { return PQntuples(FResult); }
+    bool IsNull(int ARow, int ACol) const { return PQgetisnull(FResult, ARow, ACol) != 0; }
+    std::string_view Value(int ARow, int ACol) const
+    {
+        return {PQgetvalue(FResult, ARow, ACol), static_cast<std::size_t>(PQgetlength(FResult, ARow, ACol))};
+    }
+    std::string Text(int ARow, int ACol) const { return std::string(Value(ARow, ACol)); }
+    std::int64_t Integer(int ARow, int ACol) const;
+
+private:
+    PGresult* FResult = nullptr;
+};
+
+// Parameters in text form; nothing for NULL.
+using TPgParams = std::vector<std::optional<std::string>>;
+
+// One session with a server, as the pool keeps it.
+struct TPgSession {
+    PGconn* Conn = nullptr;
+    std::string Database;                     // the connection string, as given
+    pid_t Owner = 0;                          // the process that made it
+    std::vector<std::string> SearchPath;      // schemas its own search_path named, in order
+    std::unordered_map<std::string, std::string> Prepared;  // statement text -> name
+    int NextName = 0;
+    std::chrono::steady_clock::time_point IdleSince;
+    ~TPgSession();
+};
+
+class TPgConnection {
+public:
+    // A session with the server ADatabase names: an idle one of this
+    // process when one is sound, else a new one. Raises EDatabaseError
+    // naming the database (password masked) and libpq's reason.
+    explicit TPgConnection(const std::string& ADatabase);
+    // Returns a sound, idle session to the pool; closes any other.
+    ~TPgConnection();
+    TPgConnection(const TPgConnection&) = delete;
+    TPgConnection& operator=(const TPgConnection&) = delete;
+
+    PGconn* Conn() const { return FSession->Conn; }
+    // The connection string with its passwords masked.
+    const std::string& Location() const { return FLocation; }
+    const std::vector<std::string>& SearchPath() const { return FSession->SearchPath; }
+    // Whether the session came from the pool (and may have died since).
+    bool Reused() const { return FReused; }
+    // Drops the session and makes a new one.
+    void Reconnect();
+
+    // Runs the one statement ASql with text parameters (AParamTypes: their
+    // type oids, 0 or missing for the server to infer) and answers its
+    // result. AShared: through a statement prepared once per session.
+    // Raises EDatabaseError starting with AWhile.
+    TPgResult Exec(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams = {},
+                   const std::vector<Oid>& AParamTypes = {}, bool AShared = false);
+    TPgResult ExecPrepared(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams,
+                           const std::vector<Oid>& AParamTypes = {})
+    {
+        return Exec(AWhile, ASql, AParams, AParamTypes, true);
+    }
+    // Runs a command and ignores its outcome (ROLLBACK and the like).
+    void ExecQuietly(const char* ASql) noexcept;
+    PGTransactionStatusType TransactionStatus() const { return PQtransactionStatus(FSession->Conn); }
+    // Raises EDatabaseError: AWhile, the server's message (or libpq's), the
+    // location; passwords masked.
+    [[noreturn]] void Fail(std::string_view AWhile, const PGresult* AResult) const;
+    std::string Mask(std::string AText) const { return MaskPasswords(std::move(AText), FPasswords); }
+    // The SQLSTATE of the last failure Fail reported ("42P07"), empty when
+    // the server gave none.
+    const std::string& LastState() const { return FLastState; }
+
+private:
+    void Connect();
+
+    std::string FDatabase;
+    std::string FLocation;
+    std::vector<std::string> FPasswords;
+    std::unique_ptr<TPgSession> FSession;
+    bool FReused = false;
+    mutable std::string FLastState;
+};
+
+class TPgTable final : public TTableEngine {
+public:
+    // Resolves the table (and the index) in the catalog through the schemas
+    // of the session's search_path, reads the columns and the index's key.
+    // Raises EDatabaseError naming what is missing.
+    explicit TPgTable(const TOpenParams& AParams);
+    ~TPgTable() override;
+    void EndOpening() override { FOpening = false; }
+
+    std::vector<std::string> IndexNames() override;
+    void Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots) override;
+    bool GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots,
+                 std::vector<TFieldData>& ARecord) noexcept override;
+    void LoadRecord(std::vector<TFieldData>& ARecord) override;
+
+    void BeginRead() override;
+    void EndRead() noexcept override;
+    void StartTransaction() override;
+    void Commit() override;
+    void Rollback() noexcept override;
+
+    void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
+                     std::vector<std::optional<std::string>>& AResults) override;
+    std::string ChangeStamp() override;
+
+protected:
+    void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
+                   std::vector<TRow>& ARows) override;
+    std::int64_t CountRows(TCountRange ARange, std::int64_t ARowId) override;
+    std::int64_t WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
+                             const std::vector<bool>& AChanged, std::int64_t ARowId) override;
+    void DeleteRecord(std::int64_t ARowId) override;
+
+private:
+    // What the catalog says of a column beyond its field definition.
+    struct TColumnType {
+        Oid Type = 0;       // the base type (a domain's underlying type)
+        Oid ArrayType = 0;  // its array type
+        Oid Collation = 0;
+    };
+    // An index as searches use it: its key columns and, per key, the
+    // COLLATE clause that makes a comparison use the index's collation.
+    struct TIndex {
+        Oid Id = 0;
+        std::string Name;
+        std::vector<int> Columns;          // positions in FColumns; -1 for an expression
+        std::vector<std::string> Collate;
+        bool Partial = false;
+        std::string Method;                // btree, hash, ...
+    };
+    void Open(const TOpenParams& AParams);
+    // Raises EDatabaseError when AIndex cannot search for equal keys.
+    void CheckSearchable(const TIndex& AIndex) const;
+    // The index of this table named AName (exactly, else with ASCII case
+    // folded); raises EDatabaseError when there is none.
+    const TIndex& FindIndex(const std::string& AName) const;
+    // A column as selected: text columns as text (char(n) without its
+    // padding), the others as the server writes them.
+    std::string SelectColumn(int AColumn, const std::string& AAlias = {}) const;
+    std::string SelectList() const;
+    std::string KeyCondition(std::size_t AKeyCount, int AFirstParam) const;
+    void ReadValue(const TPgResult& AResult, int ARow, int ACol, int AColumn, TFieldData& AValue) const;
+    void ReadRow(const TPgResult& AResult, int ARow, TRow& ARowOut) const;
+    // A value as a text parameter; nothing for null.
+    static std::optional<std::string> ValueParam(const TFieldData& AValue);
+    // Runs a write: alone it is its own transaction; inside one, in a
+    // savepoint, so that a failed write leaves the transaction usable.
+    TPgResult Write(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams);
+    bool InTransaction() const { return FReadDepth > 0 || FInTransaction; }
+    // The table's size in blocks: as last read, or read now.
+    std::int64_t Blocks(bool AFresh);
+
+    TPgConnection FConnection;
+    bool FExclusive = false;
+    bool FReadOnly = false;
+    Oid FTableOid = 0;
+    Oid FSchemaOid = 0;
+    std::string FSchema;
+    std::string FRelation;  // "schema"."table"
+    std::vector<TColumnType> FTypes;
+    std::vector<int> FAttNums;  // the catalog's number of each column
+    TIndex FIndex;
+    std::unordered_map<std::string, TIndex> FIndexes;
+    std::string FCounter;  // "schema"."table$changes" when it can be read, else empty
+    std::int64_t FBlocks = -1;
+    double FRowsPerBlock = 50;
+    int FReadDepth = 0;
+    bool FInTransaction = false;
+    bool FLocked = false;  // holds the table's advisory lock
+};
+
+}  // namespace vcl::detail

@@ -1,0 +1,584 @@
+// The table contract, run against both engines from the same cases: SQLite
+// files in a folder and tables on the test run's PostgreSQL server.
+// Opening and its failures (nothing made), key searches and batched
+// lookups agreeing with them, the cursor over thousands of rows, edits and
+// transactions, hostile names, change stamps and creating tables.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "support/Engines.h"
+#include "vcl/db/DbTables.h"
+
+using namespace vcl;
+using namespace testing_support;
+
+namespace {
+
+const char* const kStringsSql = R"(
+CREATE TABLE "STRINGS" ("ENG" VARCHAR(255), "SWE" VARCHAR(255), "FIN" VARCHAR(255));
+INSERT INTO "STRINGS" VALUES ('Easier', 'Enklare', 'Helpompi');
+INSERT INTO "STRINGS" VALUES ('Much', 'Mycket', 'Paljon');
+INSERT INTO "STRINGS" VALUES ('Blank', NULL, '');
+INSERT INTO "STRINGS" VALUES ('Only', 'Bara', 'Vain');
+INSERT INTO "STRINGS" VALUES ('Much', 'Andra', 'Toinen');
+INSERT INTO "STRINGS" VALUES ('much', 'liten', 'pieni');
+CREATE INDEX "STRINGS_ENG" ON "STRINGS" ("ENG");
+CREATE INDEX "STRINGS_SWE" ON "STRINGS" ("SWE");
+)";
+
+// The FIN index compares without case: SQLite's NOCASE, a
+// nondeterministic ICU collation on PostgreSQL.
+std::string CaselessFinIndex(const TTestDatabase& ADatabase)
+{
+    return ADatabase.IsPostgres()
+               ? "CREATE COLLATION caseless (provider = icu, locale = 'und-u-ks-level2', deterministic = false);"
+                 "CREATE INDEX \"STRINGS_FIN\" ON \"STRINGS\" (\"FIN\" COLLATE caseless);"
+               : "CREATE INDEX \"STRINGS_FIN\" ON \"STRINGS\" (\"FIN\" COLLATE NOCASE);";
+}
+
+class Engines : public ::testing::TestWithParam<TEngineKind> {
+protected:
+    TTestDatabase Db{GetParam()};
+    TComponent Owner{nullptr};
+
+    void MakeStrings() { Db.Exec("STRINGS", kStringsSql + CaselessFinIndex(Db)); }
+
+    TTable* NewTable(const std::string& ATable, const std::string& AIndex = {})
+    {
+        auto* table = new TTable(&Owner);
+        table->SetDatabaseName(Db.DatabaseName());
+        table->SetTableName(ATable);
+        table->SetIndexName(AIndex);
+        return table;
+    }
+    TTable* Open(const std::string& ATable, const std::string& AIndex = {})
+    {
+        TTable* table = NewTable(ATable, AIndex);
+        table->Open();
+        return table;
+    }
+};
+
+std::string NameOf(const ::testing::TestParamInfo<TEngineKind>& AInfo) { return EngineName(AInfo.param); }
+
+// The lookup as a translation run makes it, text by text.
+std::optional<std::string> Lookup(TTable& ATable, const std::string& AKey, int ATargetColumn)
+{
+    ATable.SetKey();
+    ATable.IndexFields(0)->SetAsString(AKey);
+    if (!ATable.GotoKey())
+        return std::nullopt;
+    return ATable.Fields(ATargetColumn)->AsString();
+}
+
+std::string Message(const std::function<void()>& AWork)
+{
+    try {
+        AWork();
+    } catch (const EDatabaseError& e) {
+        return e.Message();
+    }
+    return "<no error>";
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Both, Engines, ::testing::ValuesIn(kEngineKinds), NameOf);
+
+// ---------------------------------------------------------------------------
+// Opening
+
+TEST_P(Engines, OpeningFailuresNameWhatIsMissingAndMakeNothing)
+{
+    struct TCase {
+        const char* Title;
+        const char* SqlTable;  // where Sql runs (SQLite: that table's file)
+        const char* Sql;
+        const char* Table;
+        const char* Index;
+        std::function<void(TTable&, TComponent&)> Fields;
+        const char* Expected;
+    };
+    const auto fields = [](std::vector<std::pair<std::string, int>> AFields) {
+        return [AFields](TTable& ATable, TComponent& AOwner) {
+            for (const auto& [name, size] : AFields) {
+                TField* field = size > 0 ? static_cast<TField*>(new TStringField(&AOwner))
+                                         : static_cast<TField*>(new TIntegerField(&AOwner));
+                field->SetFieldName(name);
+                if (size > 0)
+                    field->SetSize(size);
+                field->SetDataSet(&ATable);
+            }
+        };
+    };
+    const TCase cases[] = {
+        {"no such table", "TEXTS", "CREATE TABLE \"OTHER\" (\"A\" VARCHAR(1))", "TEXTS", "", nullptr,
+         "Table 'TEXTS' not found in"},
+        {"no such index", "", "", "STRINGS", "STRINGS_DEU", nullptr, "Index 'STRINGS_DEU' not found in"},
+        {"index of another table", "STRINGS",
+         "CREATE TABLE \"T2\" (\"A\" VARCHAR(1)); CREATE INDEX \"T2_A\" ON \"T2\" (\"A\");", "STRINGS", "T2_A",
+         nullptr, "belongs to table 'T2'"},
+        {"partial index", "STRINGS", "CREATE INDEX \"STRINGS_P\" ON \"STRINGS\" (\"ENG\") WHERE \"ENG\" > 'M';", "STRINGS",
+         "STRINGS_P", nullptr, "covers only part of the table"},
+        {"expression index", "STRINGS", "CREATE INDEX \"STRINGS_X\" ON \"STRINGS\" ((lower(\"ENG\")));", "STRINGS", "STRINGS_X",
+         nullptr, "has a key that is no column"},
+        {"persistent field missing", "", "", "STRINGS", "", fields({{"ENG", 255}, {"DEU", 255}}), "Field 'DEU' not found"},
+        {"persistent field of another size", "", "", "STRINGS", "", fields({{"SWE", 40}}),
+         "Field 'SWE' has the size 40, but column SWE"},
+        {"persistent field of another kind", "", "", "STRINGS", "", fields({{"ENG", 0}}),
+         "Field 'ENG' is a integer field, but column ENG"},
+    };
+    MakeStrings();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Title);
+        if (*c.Sql)
+            Db.Exec(c.SqlTable, c.Sql);
+        const std::string before = Db.Objects();
+        TComponent owner(nullptr);
+        auto* table = new TTable(&owner);
+        table->SetDatabaseName(Db.DatabaseName());
+        table->SetTableName(c.Table);
+        table->SetIndexName(c.Index);
+        if (c.Fields)
+            c.Fields(*table, owner);
+        const int fieldsBefore = table->FieldCount();
+        const std::string message = Message([&] { table->Open(); });
+        EXPECT_NE(message.find(c.Expected), std::string::npos) << message;
+        EXPECT_FALSE(table->Active());
+        EXPECT_EQ(table->FieldCount(), fieldsBefore);
+        EXPECT_EQ(Db.Objects(), before);
+    }
+}
+
+TEST_P(Engines, DefaultFieldsFollowTheColumnTypes)
+{
+    Db.Exec("T", "CREATE TABLE \"T\" (\"A\" VARCHAR(7), \"B\" INTEGER, \"C\" REAL, \"D\" BOOLEAN, \"E\" TEXT);"
+                 "INSERT INTO \"T\" VALUES ('x', 42, 2.5, TRUE, 'long text');");
+    TTable* table = Open("T");
+    struct TExpect {
+        const char* Class;
+        int Size;
+        const char* Text;
+    };
+    const TExpect expected[] = {{"TStringField", 7, "x"},
+                                {"TIntegerField", 0, "42"},
+                                {"TFloatField", 0, "2.5"},
+                                {"TBooleanField", 0, "True"},
+                                {"TStringField", 255, "long text"}};
+    ASSERT_EQ(table->FieldCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table->Fields(i)->ClassName(), expected[i].Class);
+        EXPECT_EQ(table->Fields(i)->Size(), expected[i].Size);
+        EXPECT_EQ(table->Fields(i)->AsString(), expected[i].Text);
+    }
+    TStringList names;
+    table->GetFieldNames(names);
+    EXPECT_EQ(names.ToVector(), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+}
+
+// ---------------------------------------------------------------------------
+// Key search and batched lookups
+
+TEST_P(Engines, KeySearchesAndBatchedLookupsFindTheSameFirstRow)
+{
+    struct TCase {
+        const char* Index;
+        const char* Key;
+        int Target;
+        std::optional<std::string> Expected;
+    };
+    const TCase cases[] = {
+        {"STRINGS_ENG", "Easier", 1, "Enklare"},
+        {"STRINGS_ENG", "Much", 1, "Mycket"},  // the first of two rows in table order
+        {"STRINGS_ENG", "Much", 2, "Paljon"},
+        {"STRINGS_ENG", "much", 1, "liten"},  // a binary index: case counts
+        {"STRINGS_ENG", "Blank", 1, ""},      // NULL target cell
+        {"STRINGS_ENG", "Blank", 2, ""},      // empty target cell
+        {"STRINGS_ENG", "Nothing", 1, std::nullopt},
+        {"STRINGS_ENG", "Enklare", 1, std::nullopt},  // only in SWE
+        {"STRINGS_ENG", "Much ", 1, std::nullopt},    // trailing blank
+        {"STRINGS_ENG", "", 1, std::nullopt},
+        {"STRINGS_SWE", "Bara", 0, "Only"},  // key is not the first column
+        {"STRINGS_SWE", "Much", 0, std::nullopt},
+        {"STRINGS_FIN", "", 0, "Blank"},  // an empty text is a key like any
+        {"STRINGS_FIN", "PALJON", 1, "Mycket"},  // the index's collation decides
+        {"STRINGS_FIN", "toinen", 0, "Much"},
+    };
+    MakeStrings();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Index) + " '" + c.Key + "' -> " + std::to_string(c.Target));
+        TTable* table = Open("STRINGS", c.Index);
+        EXPECT_EQ(table->IndexFieldCount(), 1);
+        EXPECT_EQ(Lookup(*table, c.Key, c.Target), c.Expected);
+        EXPECT_EQ(table->State(), dsBrowse);
+        delete table;
+    }
+    // The same, batched: each index once, all its keys in one list (with a
+    // repeat), through a table opened on another index or none.
+    TTable* table = Open("STRINGS");
+    for (const char* index : {"STRINGS_ENG", "STRINGS_SWE", "STRINGS_FIN"}) {
+        for (int target = 0; target < 3; ++target) {
+            std::vector<std::string> keys;
+            std::vector<std::optional<std::string>> expected;
+            for (const TCase& c : cases)
+                if (std::string(c.Index) == index && c.Target == target) {
+                    keys.emplace_back(c.Key);
+                    expected.push_back(c.Expected);
+                }
+            if (keys.empty())
+                continue;
+            keys.push_back(keys.front());
+            expected.push_back(expected.front());
+            SCOPED_TRACE(std::string(index) + " -> " + std::to_string(target));
+            EXPECT_EQ(table->LookUpTexts(index, keys, target), expected);
+        }
+    }
+    EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {}, 1), (std::vector<std::optional<std::string>>{}));
+}
+
+TEST_P(Engines, BatchedLookupsAgreeWithKeySearchesOnALargeTable)
+{
+    // Rows with repeated keys spread through the table; lists of a few
+    // keys and of many, so that SQLite both searches and scans.
+    std::mt19937 random(7);
+    TRows rows;
+    for (int i = 0; i < 4000; ++i)
+        rows.push_back({"key " + std::to_string(random() % 2500), "text " + std::to_string(i)});
+    MakeTranslationTable(Db, "BIG", {"ENG", "SWE"}, rows);
+    TTable* table = Open("BIG", "BIG_ENG");
+    for (const int count : {1, 10, 3000}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i)
+            keys.push_back("key " + std::to_string(random() % 3000));  // a sixth of them absent
+        const std::vector<std::optional<std::string>> batched = table->LookUpTexts("BIG_ENG", keys, 1);
+        ASSERT_EQ(batched.size(), keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ASSERT_EQ(batched[i], Lookup(*table, keys[i], 1)) << keys[i];
+    }
+}
+
+TEST_P(Engines, KeysNoColumnHoldsFindNothingAndBreakNothing)
+{
+    MakeStrings();
+    TTable* table = Open("STRINGS", "STRINGS_ENG");
+    const std::vector<std::string> keys{std::string("Much\0x", 6), "\xff\xfe", std::string(10000, 'M'), "Much"};
+    const std::vector<std::optional<std::string>> expected{std::nullopt, std::nullopt, std::nullopt, "Mycket"};
+    TTable::TReadBatch batch(*table);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(Lookup(*table, keys[i], 1), expected[i]) << i;
+    EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", keys, 1), expected);
+    // The batch goes on reading afterwards.
+    EXPECT_EQ(Lookup(*table, "Only", 1), "Bara");
+}
+
+TEST_P(Engines, BatchedLookupsRefuseAnIndexThatIsNotTheTables)
+{
+    MakeStrings();
+    Db.Exec("STRINGS", "CREATE TABLE \"T2\" (\"A\" VARCHAR(1)); CREATE INDEX \"T2_A\" ON \"T2\" (\"A\");"
+                       "CREATE INDEX \"STRINGS_P\" ON \"STRINGS\" (\"ENG\") WHERE \"ENG\" > 'M';");
+    TTable* table = Open("STRINGS");
+    EXPECT_NE(Message([&] { table->LookUpTexts("STRINGS_DEU", {"Much"}, 1); }).find("Index 'STRINGS_DEU' not found"),
+              std::string::npos);
+    EXPECT_NE(Message([&] { table->LookUpTexts("T2_A", {"Much"}, 1); }).find("T2_A"), std::string::npos);
+    EXPECT_NE(Message([&] { table->LookUpTexts("STRINGS_P", {"Much"}, 1); }).find("covers only part"),
+              std::string::npos);
+    EXPECT_NE(Message([&] { table->LookUpTexts("STRINGS_ENG", {"Much"}, 7); }).find("has no column 8"),
+              std::string::npos);
+    // The table is still usable.
+    EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {"Much"}, 1), (std::vector<std::optional<std::string>>{"Mycket"}));
+}
+
+// ---------------------------------------------------------------------------
+// Cursor
+
+TEST_P(Engines, TheCursorReachesEveryRowOfThousandsInTableOrder)
+{
+    constexpr int kRows = 3000;
+    TRows rows;
+    for (int i = 1; i <= kRows; ++i)
+        rows.push_back({std::to_string(i), std::string(120, 'x')});
+    MakeTranslationTable(Db, "MANY", {"N", "PAD"}, rows, {"N"});
+    TTable* table = Open("MANY");
+    const auto at = [&] { return std::stoi(table->Fields(0)->AsString()); };
+    EXPECT_EQ(table->RecordCount(), kRows);
+    int seen = 0, last = 0;
+    bool ordered = true;
+    for (table->First(); !table->Eof(); table->Next()) {
+        ordered = ordered && at() == last + 1;
+        last = at();
+        ++seen;
+    }
+    EXPECT_EQ(seen, kRows);
+    EXPECT_TRUE(ordered);
+    table->First();
+    EXPECT_EQ(table->MoveBy(1500), 1500);
+    EXPECT_EQ(at(), 1501);
+    EXPECT_EQ(table->RecNo(), 1501);
+    table->SetRecNo(2999);
+    EXPECT_EQ(at(), 2999);
+    EXPECT_EQ(table->MoveBy(-2000), -2000);
+    EXPECT_EQ(at(), 999);
+    table->Last();
+    EXPECT_EQ(at(), kRows);
+    EXPECT_EQ(table->MoveBy(5), 0);
+    EXPECT_EQ(table->MoveBy(-kRows - 5), -(kRows - 1));
+    EXPECT_EQ(at(), 1);
+    std::vector<std::vector<std::string>> texts;
+    EXPECT_EQ(table->ReadRecordTexts(2990, 20, texts), 11);
+    EXPECT_EQ(texts.front().front(), "2990");
+    EXPECT_EQ(texts.back().front(), "3000");
+    EXPECT_EQ(at(), 1);  // reading around leaves the cursor
+
+    // Rows gone from the middle: numbers close up.
+    Db.Exec("MANY", "DELETE FROM \"MANY\" WHERE CAST(\"N\" AS INTEGER) BETWEEN 100 AND 1099");
+    table->Refresh();
+    EXPECT_EQ(table->RecordCount(), kRows - 1000);
+    table->SetRecNo(150);
+    EXPECT_EQ(at(), 1150);
+    EXPECT_EQ(table->RecNo(), 150);
+    EXPECT_EQ(table->ReadRecordTexts(99, 2, texts), 2);
+    EXPECT_EQ(texts[0][0], "99");
+    EXPECT_EQ(texts[1][0], "1100");
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+TEST_P(Engines, EditsInsertsAndDeletesAreThereAfterReopening)
+{
+    MakeStrings();
+    {
+        TTable* table = Open("STRINGS", "STRINGS_ENG");
+        ASSERT_TRUE(table->FindKey({"Only"}));
+        table->Edit();
+        table->FieldByName("SWE")->SetAsString("Endast");
+        table->Post();
+        EXPECT_EQ(table->FieldByName("ENG")->AsString(), "Only");
+        EXPECT_EQ(table->FieldByName("SWE")->AsString(), "Endast");
+        table->Append();
+        table->FieldByName("ENG")->SetAsString("New");
+        table->FieldByName("SWE")->SetAsString("Ny");
+        table->Post();
+        EXPECT_EQ(table->FieldByName("ENG")->AsString(), "New");
+        EXPECT_EQ(table->RecordCount(), 7);
+        ASSERT_TRUE(table->FindKey({"Easier"}));
+        table->Delete();
+        EXPECT_EQ(table->RecordCount(), 6);
+        ASSERT_TRUE(table->FindKey({"Blank"}));
+        table->Edit();
+        table->FieldByName("FIN")->SetAsString("Dropped");
+        table->Cancel();
+        delete table;
+    }
+    TTable* table = Open("STRINGS", "STRINGS_ENG");
+    EXPECT_EQ(Lookup(*table, "Only", 1), "Endast");
+    EXPECT_EQ(Lookup(*table, "Only", 2), "Vain");  // the column not written stays
+    EXPECT_EQ(Lookup(*table, "New", 1), "Ny");
+    EXPECT_TRUE(table->FieldByName("FIN")->IsNull());
+    EXPECT_EQ(Lookup(*table, "Easier", 1), std::nullopt);
+    EXPECT_EQ(Lookup(*table, "Blank", 2), "");
+    EXPECT_EQ(Db.Query("STRINGS", "SELECT count(*) FROM \"STRINGS\""), "6");
+}
+
+TEST_P(Engines, TransactionsWriteAllOrNothingAndSurviveAFailedPost)
+{
+    MakeStrings();
+    Db.Exec("STRINGS", "CREATE UNIQUE INDEX \"STRINGS_U\" ON \"STRINGS\" (\"SWE\")");
+    TTable* table = Open("STRINGS");
+    const auto append = [&](const char* AEng, const char* ASwe) {
+        table->Append();
+        table->FieldByName("ENG")->SetAsString(AEng);
+        table->FieldByName("SWE")->SetAsString(ASwe);
+        table->Post();
+    };
+    table->StartTransaction();
+    append("One", "Ett");
+    append("Two", "Två");
+    table->Rollback();
+    EXPECT_EQ(Db.Query("STRINGS", "SELECT count(*) FROM \"STRINGS\""), "6");
+    EXPECT_EQ(table->RecordCount(), 6);
+
+    table->StartTransaction();
+    append("One", "Ett");
+    // A post the engine refuses keeps the edit and what was typed, and the
+    // transaction goes on.
+    table->Append();
+    table->FieldByName("ENG")->SetAsString("Again");
+    table->FieldByName("SWE")->SetAsString("Mycket");
+    EXPECT_THROW(table->Post(), EDatabaseError);
+    EXPECT_EQ(table->State(), dsInsert);
+    EXPECT_EQ(table->FieldByName("ENG")->AsString(), "Again");
+    table->Cancel();
+    append("Two", "Två");
+    table->Commit();
+    EXPECT_FALSE(table->InTransaction());
+    EXPECT_EQ(Db.Query("STRINGS", "SELECT \"ENG\" FROM \"STRINGS\" WHERE \"ENG\" IN ('One', 'Two', 'Again') "
+                                  "ORDER BY \"ENG\""),
+              "One|Two");
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+TEST_P(Engines, HostileNamesOnlyFailToOpen)
+{
+    MakeStrings();
+    const char* const tables[] = {
+        "STRINGS\"; DROP TABLE \"STRINGS\"; --",
+        "STRINGS' OR '1'='1",
+        "x\" (a); DELETE FROM \"STRINGS\"; SELECT \"",
+        "pg_class",
+        "sqlite_schema",
+    };
+    const char* const indexes[] = {
+        "STRINGS_ENG\"; DROP TABLE \"STRINGS\"; --",
+        "STRINGS_ENG\" WHERE 1=1; DELETE FROM \"STRINGS\"; --",
+        "STRINGS_ENG' OR 1=1 --",
+        "pg_class_oid_index",
+    };
+    const std::string before = Db.Objects();
+    for (const char* name : tables) {
+        SCOPED_TRACE(name);
+        // A SQLite file named after the hostile table holds the real one.
+        if (!Db.IsPostgres() && std::string(name).find('/') == std::string::npos)
+            Db.Exec(name, kStringsSql);
+        TTable* table = NewTable(name);
+        EXPECT_THROW(table->Open(), EDatabaseError);
+        EXPECT_FALSE(table->Active());
+    }
+    for (const char* name : indexes) {
+        SCOPED_TRACE(name);
+        TTable* table = NewTable("STRINGS", name);
+        EXPECT_THROW(table->Open(), EDatabaseError);
+        TTable* open = Open("STRINGS");
+        EXPECT_THROW(open->LookUpTexts(name, {"Much"}, 1), EDatabaseError);
+    }
+    EXPECT_EQ(Db.Query("STRINGS", "SELECT count(*) FROM \"STRINGS\""), "6");
+    if (Db.IsPostgres()) {
+        EXPECT_EQ(Db.Objects(), before);
+    }
+}
+
+TEST_P(Engines, NamesWithQuotesOpenWhenTheyExist)
+{
+    const std::string name = "we\"ird; name";
+    Db.Exec(name, "CREATE TABLE \"we\"\"ird; name\" (\"E\"\"N\" VARCHAR(9), \"S\" VARCHAR(9));"
+                  "INSERT INTO \"we\"\"ird; name\" VALUES ('a', 'b');"
+                  "CREATE INDEX \"i\"\"x; y\" ON \"we\"\"ird; name\" (\"E\"\"N\");");
+    TTable* table = Open(name, "i\"x; y");
+    EXPECT_EQ(table->Fields(0)->FieldName(), "E\"N");
+    EXPECT_EQ(Lookup(*table, "a", 1), "b");
+    EXPECT_EQ(table->LookUpTexts("i\"x; y", {"a"}, 1), (std::vector<std::optional<std::string>>{"b"}));
+    table->Edit();
+    table->Fields(1)->SetAsString("c");
+    table->Post();
+    EXPECT_EQ(Lookup(*table, "a", 1), "c");
+}
+
+TEST_P(Engines, NamesAreFoundWhateverTheirCase)
+{
+    Db.Exec("STRINGS", "CREATE TABLE strings (eng VARCHAR(9), swe VARCHAR(9)); CREATE INDEX strings_eng ON strings (eng);"
+                       "INSERT INTO strings VALUES ('a', 'b');");
+    TTable* table = Open("STRINGS", "STRINGS_ENG");
+    EXPECT_EQ(Lookup(*table, "a", 1), "b");
+    EXPECT_EQ(table->LookUpTexts("Strings_Eng", {"a"}, 1), (std::vector<std::optional<std::string>>{"b"}));
+}
+
+// ---------------------------------------------------------------------------
+// Creating tables and change stamps
+
+TEST_P(Engines, CreateTableMakesFieldsAndIndexesAndNeverOverwrites)
+{
+    const TTableDef def{"TEXTS",
+                        {{"ENG", "", ftString, 255}, {"SWE", "", ftString, 80}, {"N", "", ftInteger, 0}},
+                        {{"TEXTS_ENG", {"ENG"}}, {"TEXTS_SWE", {"SWE"}}}};
+    CreateTable(Db.DatabaseName(), def);
+    {
+        TTable* table = Open("TEXTS", "TEXTS_SWE");
+        ASSERT_EQ(table->FieldCount(), 3);
+        EXPECT_EQ(table->Fields(0)->Size(), 255);
+        EXPECT_EQ(table->Fields(1)->Size(), 80);
+        EXPECT_EQ(table->Fields(2)->DataType(), ftInteger);
+        TStringList indexes;
+        table->GetIndexNames(indexes);
+        EXPECT_EQ(indexes.ToVector(), (std::vector<std::string>{"TEXTS_ENG", "TEXTS_SWE"}));
+        table->Append();
+        table->Fields(0)->SetAsString("Kept");
+        table->Post();
+        delete table;
+    }
+    const std::string before = Db.Objects();
+    EXPECT_NE(Message([&] { CreateTable(Db.DatabaseName(), def); }).find("exists"), std::string::npos);
+    EXPECT_EQ(Db.Query("TEXTS", "SELECT \"ENG\" FROM \"TEXTS\""), "Kept");
+    // A definition that cannot be made makes nothing.
+    const TTableDef bad{"OTHER", {{"ENG", "", ftString, 255}}, {{"OTHER_ENG", {"ENG"}}, {"OTHER_ENG", {"ENG"}}}};
+    EXPECT_THROW(CreateTable(Db.DatabaseName(), bad), EDatabaseError);
+    const TTableDef unknown{"OTHER", {{"ENG", "", ftString, 255}}, {{"OTHER_DEU", {"DEU"}}}};
+    EXPECT_NE(Message([&] { CreateTable(Db.DatabaseName(), unknown); }).find("unknown field 'DEU'"),
+              std::string::npos);
+    EXPECT_EQ(Db.Objects(), before);
+}
+
+TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
+{
+    CreateTable(Db.DatabaseName(), {"TEXTS", {{"ENG", "", ftString, 255}, {"SWE", "", ftString, 255}},
+                                    {{"TEXTS_ENG", {"ENG"}}}});
+    const auto stamp = [&] {
+        TTable* table = Open("TEXTS");
+        TTable::TReadBatch batch(*table);
+        std::string value = table->ChangeStamp();
+        delete table;
+        return value;
+    };
+    const std::string first = stamp();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(stamp(), first);
+    // A row written through another table of this process.
+    TTable* writer = Open("TEXTS");
+    writer->Append();
+    writer->Fields(0)->SetAsString("New");
+    writer->Post();
+    const std::string second = stamp();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(stamp(), second);
+    // A change from outside, a rolled-back one, a new index.
+    Db.Exec("TEXTS", "UPDATE \"TEXTS\" SET \"SWE\" = 'Ny'");
+    const std::string third = stamp();
+    EXPECT_NE(third, second);
+    writer->StartTransaction();
+    writer->Append();
+    writer->Fields(0)->SetAsString("Gone");
+    writer->Post();
+    writer->Rollback();
+    EXPECT_EQ(Db.Query("TEXTS", "SELECT count(*) FROM \"TEXTS\""), "1");
+    const std::string fourth = stamp();
+    Db.Exec("TEXTS", "CREATE INDEX \"TEXTS_SWE\" ON \"TEXTS\" (\"SWE\")");
+    EXPECT_NE(stamp(), fourth);
+    // Inside a batch the stamp is that of the batch's snapshot, whatever
+    // others commit meanwhile; writes wait on SQLite, pass on PostgreSQL.
+    if (Db.IsPostgres()) {
+        TTable* reader = Open("TEXTS");
+        TTable::TReadBatch batch(*reader);
+        const std::string seen = reader->ChangeStamp();
+        Db.Exec("TEXTS", "DELETE FROM \"TEXTS\"");
+        EXPECT_EQ(reader->ChangeStamp(), seen);
+        EXPECT_EQ(reader->LookUpTexts("TEXTS_ENG", {"New"}, 1), (std::vector<std::optional<std::string>>{"Ny"}));
+    }
+}
+
+TEST_P(Engines, TablesWhoseChangesCannotBeToldHaveNoStamp)
+{
+    // SQLite in WAL mode keeps commits out of the file's header; a
+    // PostgreSQL table made without CreateTable has no change counter.
+    MakeStrings();
+    if (!Db.IsPostgres())
+        Db.Exec("STRINGS", "PRAGMA journal_mode = WAL");
+    TTable* table = Open("STRINGS");
+    TTable::TReadBatch batch(*table);
+    EXPECT_EQ(table->ChangeStamp(), "");
+}
