@@ -195,7 +195,7 @@ void TPgServer::Create()
     std::ofstream conf(FFolder + "/data/postgresql.conf", std::ios::app);
     conf << "\nlisten_addresses = '127.0.0.1'\n"
          << "unix_socket_directories = '" << FFolder << "'\n"
-         << "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n"
+         << "fsync = off\nfull_page_writes = off\n"
          << "max_connections = 300\nshared_buffers = 32MB\n"
          << "shared_preload_libraries = 'pg_stat_statements'\n"
          << "pg_stat_statements.track = all\npg_stat_statements.track_utility = on\n"

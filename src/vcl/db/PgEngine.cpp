@@ -512,6 +512,9 @@ void TPgConnection::Connect()
     PGconn* conn = PQconnectdbParams(keywords, values, 1);
     if (!conn)
         throw EDatabaseError("Cannot connect to the database " + FLocation + ": out of memory");
+    // The server's notices (a shutdown's warning, a cut name) are no
+    // concern of the program's output.
+    PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     auto session = std::make_unique<TPgSession>();
     session->Conn = conn;
     session->Database = FDatabase;
@@ -601,7 +604,9 @@ TPgTable::TPgTable(const TOpenParams& AParams)
     } catch (const EDatabaseError&) {
         // A session from the pool whose server went away since: once more,
         // on a new session.
-        if (!FConnection.Reused() || PQstatus(FConnection.Conn()) == CONNECTION_OK)
+        // What the server refused has an SQLSTATE; a session that is gone
+        // has none.
+        if (!FConnection.Reused() || !FConnection.LastState().empty())
             throw;
         FConnection.Reconnect();
         Open(AParams);
