@@ -530,8 +530,11 @@ TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
                                     {{"TEXTS_ENG", {"ENG"}}}});
     const auto stamp = [&] {
         TTable* table = Open("TEXTS");
-        TTable::TReadBatch batch(*table);
-        std::string value = table->ChangeStamp();
+        std::string value;
+        {
+            TTable::TReadBatch batch(*table);
+            value = table->ChangeStamp();
+        }
         delete table;
         return value;
     };
