@@ -3,12 +3,14 @@
 // every layer, is the one place that knows them all.
 #include "vcl/Framework.h"
 
+#include "vcl/controls/ActnList.h"
 #include "vcl/controls/Buttons.h"
 #include "vcl/controls/Controls.h"
 #include "vcl/controls/Dialogs.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
 #include "vcl/controls/Graphics.h"
+#include "vcl/controls/ImgList.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/controls/TabNotebk.h"
@@ -32,6 +34,8 @@ void RegisterFrameworkClasses()
     RegisterForms();
     RegisterMenus();
     RegisterDialogs();
+    RegisterImgList();
+    RegisterActnList();
     RegisterDbClasses();
     RegisterDBCtrls();
     RegisterDBGrids();

@@ -1,6 +1,7 @@
 // The Qt widget set with forms built by code: what the model holds shows on
 // the widgets at once, and what the user does reaches the model.
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -667,6 +669,45 @@ TEST_F(FormTest, ModalFormEndsByEscEnterClosingOrItsButtons)
     }
     EXPECT_FALSE(Widget<QPushButton>("BitBtn1")->icon().isNull()) << "bkOK shows its standard icon";
     EXPECT_TRUE(Widget<QPushButton>("BitBtn1")->isDefault());
+}
+
+TEST_F(FormTest, PositionCentresTheWindowOnceOnTheScreenOrTheOwnerForm)
+{
+    Show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    struct TCase {
+        TPosition Position;
+        QPoint Expected;  // of a 200 x 100 form
+    };
+    const TCase cases[] = {
+        {poScreenCenter, screen.topLeft() + QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2)},
+        {poDesktopCenter, screen.topLeft() + QPoint((screen.width() - 200) / 2, (screen.height() - 100) / 2)},
+        {poWorkAreaCenter, work.topLeft() + QPoint((work.width() - 200) / 2, (work.height() - 100) / 2)},
+        {poOwnerFormCenter, QPoint(50 + (420 - 200) / 2, 40 + (330 - 100) / 2)},
+        {poDesigned, QPoint(7, 9)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(PositionInfo.NameOf(c.Position));
+        auto* dialog = new TForm(Form.get());
+        dialog->SetName("Dialog");
+        dialog->SetBounds(7, 9, 200, 100);
+        dialog->SetPosition(c.Position);
+        dialog->Show();
+        QWidget* window = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "Dialog" && w->isVisible())
+                    window = w;
+            return window != nullptr;
+        }));
+        EXPECT_EQ(QPoint(dialog->Left(), dialog->Top()), c.Expected);
+        EXPECT_EQ(window->pos(), c.Expected);
+        // Moved later, it stays where it was moved.
+        dialog->SetLeft(c.Expected.x() + 5);
+        EXPECT_EQ(window->pos(), c.Expected + QPoint(5, 0));
+        delete dialog;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vcl/controls/Buttons.h"
 
+#include <algorithm>
 #include <array>
 
 #include "vcl/controls/Forms.h"
@@ -42,6 +43,8 @@ VCL_BEGIN_CLASS(TBitBtn)
     VCL_PROP_ENUM(Layout, ButtonLayoutInfo, blGlyphLeft)
     VCL_PROP_INT_D(Margin, -1)
     VCL_PROP_INT_D(Spacing, 4)
+    VCL_PROP_INT_D(NumGlyphs, 1)
+    VCL_PROP_ENUM(Style, ButtonStyleInfo, bsAutoDetect)
 VCL_END_CLASS()
 VCL_REGISTER(TBitBtn);
 
@@ -108,20 +111,44 @@ VCL_BEGIN_CLASS(TSpeedButton)
     VCL_PROP_BOOL(AllowAllUp, false)
     VCL_PROP_INT_D(GroupIndex, 0)
     VCL_PROP_BOOL(Down, false)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
     VCL_PROP_ENUM(Layout, ButtonLayoutInfo, blGlyphLeft)
     VCL_PROP_INT_D(Margin, -1)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(ShowHint)
     VCL_PROP_INT_D(Spacing, 4)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(Align)
+    VCL_PROP_BOOL(Flat, false)
+    VCL_PROP_INT_D(NumGlyphs, 1)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PROP_BOOL(Transparent, true)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TSpeedButton);
 
 TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 25, 25); }
+
+void TBitBtn::SetNumGlyphs(int AValue) { FNumGlyphs = std::clamp(AValue, 1, 4); }
+
+void TSpeedButton::SetNumGlyphs(int AValue) { FNumGlyphs = std::clamp(AValue, 1, 4); }
+
+void TSpeedButton::SetFlat(bool AValue)
+{
+    if (ChangeValue(FFlat, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TSpeedButton::SetTransparent(bool AValue)
+{
+    if (ChangeValue(FTransparent, AValue))
+        PeerChanged(TChange::Color);
+}
 
 void TSpeedButton::SetGroupIndex(int AValue)
 {

@@ -23,6 +23,9 @@ VCL_ENUM_INFO(ButtonLayoutInfo, "TButtonLayout",
               {blGlyphLeft, "blGlyphLeft"}, {blGlyphRight, "blGlyphRight"}, {blGlyphTop, "blGlyphTop"},
               {blGlyphBottom, "blGlyphBottom"});
 
+enum TButtonStyle : std::uint8_t { bsAutoDetect, bsWin31, bsNew };
+VCL_ENUM_INFO(ButtonStyleInfo, "TButtonStyle", {bsAutoDetect, "bsAutoDetect"}, {bsWin31, "bsWin31"}, {bsNew, "bsNew"});
+
 class TBitBtn : public TButton {
     VCL_CLASS(TBitBtn, TButton)
 
@@ -40,6 +43,12 @@ class TBitBtn : public TButton {
     void SetMargin(int AValue);
     int Spacing() const { return FSpacing; }
     void SetSpacing(int AValue);
+    // Kept for the widget set: how many images the glyph holds (1 to 4:
+    // up, disabled, down, held down) and the look of the button.
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int AValue);
+    TButtonStyle Style() const { return FStyle; }
+    void SetStyle(TButtonStyle AValue) { FStyle = AValue; }
 
     // bkClose closes the button's form; bkHelp asks for the button's help
     // context; the other kinds click as a TButton does.
@@ -56,8 +65,10 @@ protected:
 private:
     TBitBtnKind FKind = bkCustom;
     TButtonLayout FLayout = blGlyphLeft;
+    TButtonStyle FStyle = bsAutoDetect;
     int FMargin = -1;
     int FSpacing = 4;
+    int FNumGlyphs = 1;
 };
 
 class TSpeedButton : public TGraphicControl {
@@ -80,10 +91,19 @@ class TSpeedButton : public TGraphicControl {
     int Spacing() const { return FSpacing; }
     void SetSpacing(int AValue);
 
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int AValue);  // 1 to 4
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool AValue);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool AValue);
     // A grouped button goes down (or up, with AllowAllUp), then OnClick.
     void Click() override;
 
 private:
+    int FNumGlyphs = 1;
+    bool FFlat = false;
+    bool FTransparent = true;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
     bool FDown = false;

@@ -12,27 +12,54 @@ namespace vcl {
 // Panels
 
 VCL_BEGIN_CLASS(TCustomPanel)
-VCL_END_CLASS()
-VCL_REGISTER(TCustomPanel);
-
-VCL_BEGIN_CLASS(TPanel)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+VCL_PUBLIC()
     VCL_PROP_ENUM(Alignment, AlignmentInfo, taCenter)
     VCL_PROP_ENUM(BevelInner, BevelCutInfo, bvNone)
     VCL_PROP_ENUM(BevelOuter, BevelCutInfo, bvRaised)
     VCL_PROP_INT_D(BevelWidth, 1)
     VCL_PROP_INT_D(BorderWidth, 0)
     VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsNone)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PROP_BOOL(FullRepaint, true)
+    VCL_PROP_BOOL(Locked, false)
+    VCL_PROP_BOOL(ShowCaption, true)
+    VCL_PROP_ENUM(VerticalAlignment, VerticalAlignmentInfo, taVerticalCenter)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomPanel);
+
+VCL_BEGIN_CLASS(TPanel)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Alignment)
+    VCL_PUBLISH(BevelInner)
+    VCL_PUBLISH(BevelOuter)
+    VCL_PUBLISH(BevelWidth)
+    VCL_PUBLISH(BorderWidth)
+    VCL_PUBLISH(BorderStyle)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(AutoSize)
+    VCL_PUBLISH(ChildSizing)
+    VCL_PUBLISH(FullRepaint)
+    VCL_PUBLISH(Locked)
+    VCL_PUBLISH(Padding)
+    VCL_PUBLISH(ParentBackground)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ShowCaption)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(VerticalAlignment)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnResize)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TPanel);
 
@@ -76,6 +103,18 @@ void TCustomPanel::SetBorderStyle(TBorderStyle AValue)
         FrameChanged();
 }
 
+void TCustomPanel::SetVerticalAlignment(TVerticalAlignment AValue)
+{
+    if (ChangeValue(FVerticalAlignment, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomPanel::SetShowCaption(bool AValue)
+{
+    if (ChangeValue(FShowCaption, AValue))
+        PeerChanged(TChange::Caption);
+}
+
 void TCustomPanel::FrameChanged()
 {
     PeerChanged(TChange::State);
@@ -97,11 +136,18 @@ TRect TCustomPanel::AlignRect() const
 // Bevels and images
 
 VCL_BEGIN_CLASS(TBevel)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PUBLISH(Align)
     VCL_PROP_ENUM(Shape, BevelShapeInfo, bsBox)
-    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PUBLISH(ShowHint)
     VCL_PROP_ENUM(Style, BevelStyleInfo, bsLowered)
-    VCL_PROP_BOOL(Visible, true)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(Anchors)
+    VCL_PUBLISH(BorderSpacing)
+    VCL_PUBLISH(Constraints)
+    VCL_PUBLISH(Margins)
+    VCL_PUBLISH(AlignWithMargins)
+    VCL_PUBLISH(ParentShowHint)
+    VCL_PUBLISH(StyleElements)
 VCL_END_CLASS()
 VCL_REGISTER(TBevel);
 
@@ -120,24 +166,34 @@ void TBevel::SetStyle(TBevelStyle AValue)
 }
 
 VCL_BEGIN_CLASS(TImage)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
-    VCL_PROP_BOOL(AutoSize, false)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(AutoSize)
     VCL_PROP_BOOL(Center, false)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
     VCL_PROP_BOOL(Stretch, false)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Visible)
+    VCL_PROP_BOOL(Proportional, false)
+    VCL_PROP_BOOL(Transparent, false)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TImage);
 
 TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 105, 105); }
 
-void TImage::SetAutoSize(bool AValue)
+void TImage::SetProportional(bool AValue)
 {
-    FAutoSize = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FProportional, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TImage::SetTransparent(bool AValue)
+{
+    if (ChangeValue(FTransparent, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TImage::SetCenter(bool AValue)
@@ -156,24 +212,35 @@ void TImage::SetStretch(bool AValue)
 // Radio groups
 
 VCL_BEGIN_CLASS(TCustomRadioGroup)
+VCL_PUBLIC()
+    VCL_PROP_INT_D(Columns, 1)
+    VCL_PROP_INT_D(ItemIndex, -1)
+    VCL_PROP_OBJ(Items)
 VCL_END_CLASS()
 VCL_REGISTER(TCustomRadioGroup);
 
 VCL_BEGIN_CLASS(TRadioGroup)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_INT_D(Columns, 1)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_INT_D(ItemIndex, -1)
-    VCL_PROP_OBJ(Items)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Columns)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ItemIndex)
+    VCL_PUBLISH(Items)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(ParentBackground)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnEnter)
+    VCL_PUBLISH(OnExit)
 VCL_END_CLASS()
 VCL_REGISTER(TRadioGroup);
 
@@ -418,18 +485,22 @@ private:
 };
 
 VCL_BEGIN_CLASS(THeader)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
+    VCL_PUBLISH(Align)
     VCL_PROP_BOOL(AllowResize, true)
     VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
     VCL_PROP_OBJ(Sections)
     VCL_PROP_INTLIST(SectionWidths)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(Anchors)
+    VCL_PUBLISH(Constraints)
+    VCL_PUBLISH(ParentShowHint)
+    VCL_PUBLISH(TabStop)
 VCL_END_CLASS()
 VCL_REGISTER(THeader);
 

@@ -17,9 +17,11 @@
 
 namespace vcl {
 
-enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised };
+// bvSpace takes the room of a bevel without drawing one.
+enum TBevelCut : std::uint8_t { bvNone, bvLowered, bvRaised, bvSpace };
 using TPanelBevel = TBevelCut;
-VCL_ENUM_INFO(BevelCutInfo, "TBevelCut", {bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {bvRaised, "bvRaised"});
+VCL_ENUM_INFO(BevelCutInfo, "TBevelCut",
+              {bvNone, "bvNone"}, {bvLowered, "bvLowered"}, {bvRaised, "bvRaised"}, {bvSpace, "bvSpace"});
 
 class TCustomPanel : public TCustomControl {
     VCL_CLASS(TCustomPanel, TCustomControl)
@@ -38,6 +40,16 @@ class TCustomPanel : public TCustomControl {
     void SetBorderWidth(int AValue);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle AValue);
+    TVerticalAlignment VerticalAlignment() const { return FVerticalAlignment; }
+    void SetVerticalAlignment(TVerticalAlignment AValue);
+    // Kept for the widget set: a flat look without bevels, and whether the
+    // caption shows.
+    bool FullRepaint() const { return FFullRepaint; }
+    void SetFullRepaint(bool AValue) { FFullRepaint = AValue; }
+    bool Locked() const { return FLocked; }
+    void SetLocked(bool AValue) { FLocked = AValue; }
+    bool ShowCaption() const { return FShowCaption; }
+    void SetShowCaption(bool AValue);
 
     // The client rectangle inset by the border (one pixel for bsSingle),
     // BorderWidth, and BevelWidth for each bevel that is not bvNone.
@@ -47,6 +59,10 @@ private:
     void FrameChanged();
 
     TAlignment FAlignment = taCenter;
+    TVerticalAlignment FVerticalAlignment = taVerticalCenter;
+    bool FFullRepaint = true;
+    bool FLocked = false;
+    bool FShowCaption = true;
     TPanelBevel FBevelInner = bvNone;
     TPanelBevel FBevelOuter = bvRaised;
     int FBevelWidth = 1;
@@ -86,17 +102,21 @@ class TImage : public TGraphicControl {
 
     explicit TImage(TComponent* AOwner);
 
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool AValue);
     bool Center() const { return FCenter; }
     void SetCenter(bool AValue);
     bool Stretch() const { return FStretch; }
     void SetStretch(bool AValue);
 
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool AValue);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool AValue);
+
 private:
-    bool FAutoSize = false;
     bool FCenter = false;
     bool FStretch = false;
+    bool FProportional = false;
+    bool FTransparent = false;
 };
 
 // ---------------------------------------------------------------------------

@@ -14,9 +14,59 @@ namespace vcl {
 // ---------------------------------------------------------------------------
 // Scrolling containers
 
+VCL_BEGIN_CLASS(TControlScrollBar)
+    VCL_PROP_INT_D(ButtonSize, 0)
+    VCL_DETAIL_ORD(Color, Integer, &ColorInfo, true, clBtnHighlight, VCL_DETAIL_STORED(IsColorStored))
+    VCL_PROP_INT_D(Increment, 8)
+    VCL_PROP_INT_D(Margin, 0)
+    VCL_PROP_INT_D(Page, 80)
+    VCL_PROP_BOOL(ParentColor, true)
+    VCL_PROP_INT_D(Position, 0)
+    VCL_PROP_INT_D(Range, 0)
+    VCL_PROP_INT_D(Size, 0)
+    VCL_PROP_BOOL(Smooth, false)
+    VCL_PROP_ENUM(Style, ScrollBarStyleInfo, ssRegular)
+    VCL_PROP_INT_D(ThumbSize, 0)
+    VCL_PROP_BOOL(Tracking, false)
+    VCL_PROP_BOOL(Visible, true)
+VCL_END_CLASS()
+
+void TControlScrollBar::Assign(const TPersistent& ASource)
+{
+    const auto* source = dynamic_cast<const TControlScrollBar*>(&ASource);
+    if (!source) {
+        TPersistent::Assign(ASource);
+        return;
+    }
+    FButtonSize = source->FButtonSize;
+    FColor = source->FColor;
+    FIncrement = source->FIncrement;
+    FMargin = source->FMargin;
+    FPage = source->FPage;
+    FPosition = source->FPosition;
+    FRange = source->FRange;
+    FSize = source->FSize;
+    FThumbSize = source->FThumbSize;
+    FStyle = source->FStyle;
+    FParentColor = source->FParentColor;
+    FSmooth = source->FSmooth;
+    FTracking = source->FTracking;
+    FVisible = source->FVisible;
+}
+
 VCL_BEGIN_CLASS(TScrollingWinControl)
+VCL_PUBLIC()
+    VCL_PROP_BOOL(AutoScroll, true)
+    VCL_PROP_OBJ(HorzScrollBar)
+    VCL_PROP_OBJ(VertScrollBar)
 VCL_END_CLASS()
 VCL_REGISTER(TScrollingWinControl);
+
+TScrollingWinControl::TScrollingWinControl(TComponent* AOwner)
+    : TWinControl(AOwner), FHorzScrollBar(std::make_unique<TControlScrollBar>(sbHorizontal)),
+      FVertScrollBar(std::make_unique<TControlScrollBar>(sbVertical))
+{
+}
 
 void TScrollingWinControl::SetAutoScroll(bool AValue)
 {
@@ -38,18 +88,32 @@ TPoint TScrollingWinControl::ScrollRange() const
 }
 
 VCL_BEGIN_CLASS(TScrollBox)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
-    VCL_PROP_BOOL(AutoScroll, true)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(AutoScroll)
     VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(AutoSize)
+    VCL_PUBLISH(ChildSizing)
+    VCL_PUBLISH(HorzScrollBar)
+    VCL_PUBLISH(Padding)
+    VCL_PUBLISH(ParentBackground)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(VertScrollBar)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnResize)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH(OnEnter)
+    VCL_PUBLISH(OnExit)
 VCL_END_CLASS()
 VCL_REGISTER(TScrollBox);
 
@@ -72,36 +136,113 @@ int TScrollBox::ClientHeight() const { return std::max(Height() - 2 * BorderSize
 // TCustomForm
 
 VCL_BEGIN_CLASS(TCustomForm)
+VCL_PUBLIC()
+    VCL_PROP_COMP(ActiveControl, TWinControl)
+    VCL_PROP_BOOL(AlphaBlend, false)
+    VCL_PROP_INT_D(AlphaBlendValue, 255)
+    VCL_PROP_SET_D(BorderIcons, BorderIconInfo, (TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits()))
+    VCL_PROP_ENUM(BorderStyle, FormBorderStyleInfo, bsSizeable)
+    VCL_PROP_INT_D(BorderWidth, 0)
+    VCL_PROP_INT_STORED(ClientHeight, IsClientSizeStored)
+    VCL_PROP_INT_STORED(ClientWidth, IsClientSizeStored)
+    VCL_PROP_ENUM(DefaultMonitor, DefaultMonitorInfo, dmActiveForm)
+    VCL_PROP_INT_D(DesignTimePPI, 96)
+    VCL_PROP_ENUM(FormStyle, FormStyleInfo, fsNormal)
+    VCL_PROP_STR(HelpFile)
+    VCL_PROP_BOOL(KeyPreview, false)
+    VCL_PROP_STR(LCLVersion)
+    VCL_PROP_COMP(Menu, TMainMenu)
+    VCL_PROP_BOOL(OldCreateOrder, false)
+    VCL_PROP_INT(PixelsPerInch)
+    VCL_PROP_ENUM(PopupMode, PopupModeInfo, pmNone)
+    VCL_PROP_ENUM(Position, PositionInfo, poDesigned)
+    VCL_PROP_ENUM(PrintScale, PrintScaleInfo, poProportional)
+    VCL_PROP_BOOL(Scaled, true)
+    VCL_PROP_BOOL(ScreenSnap, false)
+    VCL_PROP_STR(SessionProperties)
+    VCL_PROP_ENUM(ShowInTaskBar, ShowInTaskbarInfo, stDefault)
+    VCL_PROP_INT_D(SnapBuffer, 10)
+    VCL_PROP_INT(TextHeight)
+    VCL_PROP_BOOL(TransparentColor, false)
+    VCL_PROP_IDENT(TransparentColorValue, ColorInfo, clBlack)
+    VCL_PROP_ENUM(WindowState, WindowStateInfo, wsNormal)
+    VCL_PROP_EVENT(OnActivate)
+    VCL_PROP_EVENT(OnClose)
+    VCL_PROP_EVENT(OnCloseQuery)
+    VCL_PROP_EVENT(OnCreate)
+    VCL_PROP_EVENT(OnDeactivate)
+    VCL_PROP_EVENT(OnDestroy)
+    VCL_PROP_EVENT(OnHide)
+    VCL_PROP_EVENT(OnPaint)
+    VCL_PROP_EVENT(OnShow)
 VCL_END_CLASS()
 VCL_REGISTER(TCustomForm);
 
 VCL_BEGIN_CLASS(TForm)
     VCL_PROP_INT_STORED(Width, IsFormSizeStored)
     VCL_PROP_INT_STORED(Height, IsFormSizeStored)
-    VCL_PROP_BOOL(AutoScroll, true)
-    VCL_PROP_SET_D(BorderIcons, BorderIconInfo, (TBorderIcons{biSystemMenu, biMinimize, biMaximize}.Bits()))
-    VCL_PROP_ENUM(BorderStyle, FormBorderStyleInfo, bsSizeable)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_INT_STORED(ClientHeight, IsClientSizeStored)
-    VCL_PROP_INT_STORED(ClientWidth, IsClientSizeStored)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_OBJ(Font)
-    VCL_PROP_COMP(Menu, TMainMenu)
-    VCL_PROP_INT(PixelsPerInch)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_ENUM(Position, PositionInfo, poDesigned)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_BOOL(Visible, false)
-    VCL_PROP_ENUM(WindowState, WindowStateInfo, wsNormal)
-    VCL_PROP_EVENT(OnActivate)
-    VCL_PROP_EVENT(OnClick)
-    VCL_PROP_EVENT(OnClose)
-    VCL_PROP_EVENT(OnCreate)
-    VCL_PROP_EVENT(OnDestroy)
-    VCL_PROP_EVENT(OnHide)
-    VCL_PROP_EVENT(OnResize)
-    VCL_PROP_EVENT(OnShow)
-    VCL_PROP_INT(TextHeight)
+    VCL_PUBLISH(AutoScroll)
+    VCL_PUBLISH(BorderIcons)
+    VCL_PUBLISH(BorderStyle)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(ClientHeight)
+    VCL_PUBLISH(ClientWidth)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(Menu)
+    VCL_PUBLISH(PixelsPerInch)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(Position)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH_D(Visible, false)
+    VCL_PUBLISH(WindowState)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(ActiveControl)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(AlphaBlend)
+    VCL_PUBLISH(AlphaBlendValue)
+    VCL_PUBLISH(AutoSize)
+    VCL_PUBLISH(BorderWidth)
+    VCL_PUBLISH(ChildSizing)
+    VCL_PUBLISH(DefaultMonitor)
+    VCL_PUBLISH(DesignTimePPI)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(FormStyle)
+    VCL_PUBLISH(HelpFile)
+    VCL_PUBLISH(HorzScrollBar)
+    VCL_PUBLISH(KeyPreview)
+    VCL_PUBLISH(LCLVersion)
+    VCL_PUBLISH(OldCreateOrder)
+    VCL_PUBLISH(Padding)
+    VCL_PUBLISH_D(ParentFont, false)
+    VCL_PUBLISH(PopupMode)
+    VCL_PUBLISH(PrintScale)
+    VCL_PUBLISH(Scaled)
+    VCL_PUBLISH(ScreenSnap)
+    VCL_PUBLISH(SessionProperties)
+    VCL_PUBLISH(ShowInTaskBar)
+    VCL_PUBLISH(SnapBuffer)
+    VCL_PUBLISH(TransparentColor)
+    VCL_PUBLISH(TransparentColorValue)
+    VCL_PUBLISH(VertScrollBar)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnActivate)
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnClose)
+    VCL_PUBLISH(OnCreate)
+    VCL_PUBLISH(OnDestroy)
+    VCL_PUBLISH(OnHide)
+    VCL_PUBLISH(OnResize)
+    VCL_PUBLISH(OnShow)
+    VCL_PUBLISH(TextHeight)
+    VCL_PUBLISH(OnCanResize)
+    VCL_PUBLISH(OnChangeBounds)
+    VCL_PUBLISH(OnCloseQuery)
+    VCL_PUBLISH(OnDeactivate)
+    VCL_PUBLISH(OnPaint)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TForm);
 
@@ -109,6 +250,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TScrollingWinControl(AOwner)
 {
     FVisible = false;
     FParentFont = false;
+    FParentColor = false;
     TControl::SetBounds(0, 0, 320, 240);
 }
 
@@ -250,12 +392,21 @@ void TCustomForm::DoClose()
     }
 }
 
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    FOnCloseQuery(this, canClose);
+    return canClose;
+}
+
 void TCustomForm::Close()
 {
     if (FModal) {
         SetModalResult(mrCancel);
         return;
     }
+    if (!CloseQuery())
+        return;
     DoClose();
     Hide();
     if (Application && Application->MainForm() == this)
@@ -274,6 +425,8 @@ TModalResult TCustomForm::ShowModal()
             const TModalResult answer = WidgetSet().ShowModal(*this);
             if (FModalResult == mrNone)
                 SetModalResult(answer != mrNone ? answer : mrCancel);
+            if (!CloseQuery())
+                FModalResult = mrNone;  // the form stays; it runs again
         }
         DoClose();
     } catch (...) {
@@ -374,13 +527,6 @@ void TCustomForm::DoDestroy()
     }
 }
 
-void TCustomForm::BoundsChanged(bool ASizeChanged)
-{
-    TScrollingWinControl::BoundsChanged(ASizeChanged);
-    if (ASizeChanged && !Loading())
-        FOnResize(this);
-}
-
 void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation)
 {
     TScrollingWinControl::Notification(AComponent, AOperation);
@@ -388,6 +534,74 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation)
         FMenu = nullptr;
         PeerChanged(TChange::Menu);
     }
+    if (AOperation == TOperation::opRemove && AComponent == FActiveControl)
+        FActiveControl = nullptr;
+}
+
+void TCustomForm::SetActiveControl(TWinControl* AControl)
+{
+    if (AControl == FActiveControl)
+        return;
+    FActiveControl = AControl;
+    if (AControl)
+        AControl->FreeNotification(this);
+    PeerChanged(TChange::State);
+}
+
+void TCustomForm::SetFormStyle(TFormStyle AValue)
+{
+    if (ChangeValue(FFormStyle, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomForm::SetAlphaBlend(bool AValue)
+{
+    if (ChangeValue(FAlphaBlend, AValue))
+        PeerChanged(TChange::Color);
+}
+
+void TCustomForm::SetAlphaBlendValue(int AValue)
+{
+    if (ChangeValue(FAlphaBlendValue, std::clamp(AValue, 0, 255)))
+        PeerChanged(TChange::Color);
+}
+
+void TCustomForm::SetBorderWidth(int AValue)
+{
+    if (ChangeValue(FBorderWidth, std::max(AValue, 0)))
+        Realign();
+}
+
+TRect TCustomForm::AlignRect() const
+{
+    TRect rect = ClientRect();
+    return {rect.Left + FBorderWidth, rect.Top + FBorderWidth, rect.Right - FBorderWidth, rect.Bottom - FBorderWidth};
+}
+
+std::optional<TRect> TCustomForm::CentredBounds(const TRect& AScreen, const TRect& AWorkArea) const
+{
+    TRect around;
+    switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        around = AScreen;
+        break;
+    case poWorkAreaCenter:
+        around = AWorkArea;
+        break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+        const TCustomForm* other = FPosition == poMainFormCenter && Application ? Application->MainForm()
+                                                                                : dynamic_cast<TCustomForm*>(Owner());
+        around = other && other != this && other->Visible() ? other->BoundsRect() : AScreen;
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    const int left = around.Left + (around.Width() - Width()) / 2;
+    const int top = around.Top + (around.Height() - Height()) / 2;
+    return Bounds(left, top, Width(), Height());
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,18 +21,87 @@ namespace vcl {
 class TMainMenu;
 class TButton;
 
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+enum TScrollBarStyle : std::uint8_t { ssRegular, ssFlat, ssHotTrack };
+VCL_ENUM_INFO(ScrollBarStyleInfo, "TScrollBarStyle", {ssRegular, "ssRegular"}, {ssFlat, "ssFlat"}, {ssHotTrack, "ssHotTrack"});
+
+// One scroll bar of a scrolling container: kept for the widget set. Range
+// 0 lets the children's extent decide.
+class TControlScrollBar : public TPersistent {
+    VCL_CLASS(TControlScrollBar, TPersistent)
+
+    explicit TControlScrollBar(TScrollBarKind AKind) : FKind(AKind) {}
+
+    TScrollBarKind Kind() const { return FKind; }
+    int ButtonSize() const { return FButtonSize; }
+    void SetButtonSize(int AValue) { FButtonSize = AValue; }
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AValue) { FColor = AValue; FParentColor = false; }
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool AValue) { FParentColor = AValue; }
+    int Increment() const { return FIncrement; }
+    void SetIncrement(int AValue) { FIncrement = AValue; }
+    int Margin() const { return FMargin; }
+    void SetMargin(int AValue) { FMargin = AValue; }
+    int Page() const { return FPage; }
+    void SetPage(int AValue) { FPage = AValue; }
+    int Position() const { return FPosition; }
+    void SetPosition(int AValue) { FPosition = AValue; }
+    int Range() const { return FRange; }
+    void SetRange(int AValue) { FRange = AValue; }
+    int Size() const { return FSize; }
+    void SetSize(int AValue) { FSize = AValue; }
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool AValue) { FSmooth = AValue; }
+    TScrollBarStyle Style() const { return FStyle; }
+    void SetStyle(TScrollBarStyle AValue) { FStyle = AValue; }
+    int ThumbSize() const { return FThumbSize; }
+    void SetThumbSize(int AValue) { FThumbSize = AValue; }
+    bool Tracking() const { return FTracking; }
+    void SetTracking(bool AValue) { FTracking = AValue; }
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool AValue) { FVisible = AValue; }
+
+    void Assign(const TPersistent& ASource) override;
+
+private:
+    bool IsColorStored() const { return !FParentColor; }
+
+    TScrollBarKind FKind;
+    int FButtonSize = 0;
+    TColor FColor = clBtnHighlight;
+    int FIncrement = 8;
+    int FMargin = 0;
+    int FPage = 80;
+    int FPosition = 0;
+    int FRange = 0;
+    int FSize = 0;
+    int FThumbSize = 0;
+    TScrollBarStyle FStyle = ssRegular;
+    bool FParentColor = true;
+    bool FSmooth = false;
+    bool FTracking = false;
+    bool FVisible = true;
+};
+
 class TScrollingWinControl : public TWinControl {
     VCL_CLASS(TScrollingWinControl, TWinControl)
 
-    using TWinControl::TWinControl;
+    explicit TScrollingWinControl(TComponent* AOwner);
 
     // Scroll bars appear when the children reach beyond the client area.
     bool AutoScroll() const { return FAutoScroll; }
     void SetAutoScroll(bool AValue);
     // The extent of the children: the right and bottom edges furthest out.
     TPoint ScrollRange() const;
+    TControlScrollBar* HorzScrollBar() const { return FHorzScrollBar.get(); }
+    void SetHorzScrollBar(const TControlScrollBar* AValue) { if (AValue) FHorzScrollBar->Assign(*AValue); }
+    TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
+    void SetVertScrollBar(const TControlScrollBar* AValue) { if (AValue) FVertScrollBar->Assign(*AValue); }
 
 private:
+    std::unique_ptr<TControlScrollBar> FHorzScrollBar;
+    std::unique_ptr<TControlScrollBar> FVertScrollBar;
     bool FAutoScroll = true;
 };
 
@@ -61,10 +132,45 @@ VCL_ENUM_INFO(BorderIconInfo, "TBorderIcon",
               {biSystemMenu, "biSystemMenu"}, {biMinimize, "biMinimize"}, {biMaximize, "biMaximize"},
               {biHelp, "biHelp"});
 
-enum TPosition : std::uint8_t { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+// Where a form first shows: as designed, where the system puts it, or
+// centred on the screen (poScreenCenter, poDesktopCenter, the screen's
+// work area), on the main form or on the form that owns it (on the screen
+// when there is none to centre on).
+enum TPosition : std::uint8_t {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+    poOwnerFormCenter, poWorkAreaCenter
+};
 VCL_ENUM_INFO(PositionInfo, "TPosition",
               {poDesigned, "poDesigned"}, {poDefault, "poDefault"}, {poDefaultPosOnly, "poDefaultPosOnly"},
-              {poDefaultSizeOnly, "poDefaultSizeOnly"}, {poScreenCenter, "poScreenCenter"});
+              {poDefaultSizeOnly, "poDefaultSizeOnly"}, {poScreenCenter, "poScreenCenter"},
+              {poDesktopCenter, "poDesktopCenter"}, {poMainFormCenter, "poMainFormCenter"},
+              {poOwnerFormCenter, "poOwnerFormCenter"}, {poWorkAreaCenter, "poWorkAreaCenter"});
+
+enum TFormStyle : std::uint8_t { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop, fsSplash, fsSystemStayOnTop };
+VCL_ENUM_INFO(FormStyleInfo, "TFormStyle",
+              {fsNormal, "fsNormal"}, {fsMDIChild, "fsMDIChild"}, {fsMDIForm, "fsMDIForm"},
+              {fsStayOnTop, "fsStayOnTop"}, {fsSplash, "fsSplash"}, {fsSystemStayOnTop, "fsSystemStayOnTop"});
+
+enum TShowInTaskbar : std::uint8_t { stDefault, stAlways, stNever };
+VCL_ENUM_INFO(ShowInTaskbarInfo, "TShowInTaskbar", {stDefault, "stDefault"}, {stAlways, "stAlways"}, {stNever, "stNever"});
+
+enum TDefaultMonitor : std::uint8_t { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
+VCL_ENUM_INFO(DefaultMonitorInfo, "TDefaultMonitor",
+              {dmDesktop, "dmDesktop"}, {dmPrimary, "dmPrimary"}, {dmMainForm, "dmMainForm"},
+              {dmActiveForm, "dmActiveForm"});
+
+enum TPopupMode : std::uint8_t { pmNone, pmAuto, pmExplicit };
+VCL_ENUM_INFO(PopupModeInfo, "TPopupMode", {pmNone, "pmNone"}, {pmAuto, "pmAuto"}, {pmExplicit, "pmExplicit"});
+
+enum TPrintScale : std::uint8_t { poNone, poProportional, poPrintToFit };
+VCL_ENUM_INFO(PrintScaleInfo, "TPrintScale",
+              {poNone, "poNone"}, {poProportional, "poProportional"}, {poPrintToFit, "poPrintToFit"});
+
+// What closing a form does with it (OnClose may change it).
+enum TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
+
+// CanClose: false keeps the form open.
+using TCloseQueryEvent = TEvent<bool&>;
 
 enum TWindowState : std::uint8_t { wsNormal, wsMinimized, wsMaximized };
 VCL_ENUM_INFO(WindowStateInfo, "TWindowState",
@@ -110,6 +216,67 @@ class TCustomForm : public TScrollingWinControl {
     void SetPixelsPerInch(int AValue) { FPixelsPerInch = AValue; }
     int TextHeight() const { return FTextHeight; }
     void SetTextHeight(int AValue) { FTextHeight = AValue; }
+    // The screen resolution the form was designed at (Lazarus, newer
+    // designers); kept and stored like PixelsPerInch.
+    int DesignTimePPI() const { return FDesignTimePPI; }
+    void SetDesignTimePPI(int AValue) { FDesignTimePPI = AValue; }
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool AValue) { FScaled = AValue; }
+    // The designer's version that wrote the form; kept and stored.
+    const std::string& LCLVersion() const { return FLCLVersion; }
+    void SetLCLVersion(const std::string& AValue) { FLCLVersion = AValue; }
+    // Whether OnCreate runs before or after the constructors of derived
+    // classes in the classic framework; kept and stored (OnCreate always
+    // runs after the description is read here).
+    bool OldCreateOrder() const { return FOldCreateOrder; }
+    void SetOldCreateOrder(bool AValue) { FOldCreateOrder = AValue; }
+    // With KeyPreview on, the form's key events run before those of the
+    // focused control (TWinControl::DoKeyDown).
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool AValue) { FKeyPreview = AValue; }
+    // The control that has the focus when the form first shows; a
+    // destroyed control leaves nullptr here.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* AControl);
+    // The help file of the form's topics ("" for the application's).
+    const std::string& HelpFile() const { return FHelpFile; }
+    void SetHelpFile(const std::string& AValue) { FHelpFile = AValue; }
+    // Kept for the widget set: window style, translucency, monitor and
+    // task bar.
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle AValue);
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool AValue);
+    int AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(int AValue);
+    bool TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(bool AValue) { FTransparentColor = AValue; }
+    TColor TransparentColorValue() const { return FTransparentColorValue; }
+    void SetTransparentColorValue(TColor AValue) { FTransparentColorValue = AValue; }
+    TDefaultMonitor DefaultMonitor() const { return FDefaultMonitor; }
+    void SetDefaultMonitor(TDefaultMonitor AValue) { FDefaultMonitor = AValue; }
+    TShowInTaskbar ShowInTaskBar() const { return FShowInTaskBar; }
+    void SetShowInTaskBar(TShowInTaskbar AValue) { FShowInTaskBar = AValue; }
+    TPopupMode PopupMode() const { return FPopupMode; }
+    void SetPopupMode(TPopupMode AValue) { FPopupMode = AValue; }
+    TPrintScale PrintScale() const { return FPrintScale; }
+    void SetPrintScale(TPrintScale AValue) { FPrintScale = AValue; }
+    bool ScreenSnap() const { return FScreenSnap; }
+    void SetScreenSnap(bool AValue) { FScreenSnap = AValue; }
+    int SnapBuffer() const { return FSnapBuffer; }
+    void SetSnapBuffer(int AValue) { FSnapBuffer = AValue; }
+    // Space kept free inside the client area around aligned controls.
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int AValue);
+    TRect AlignRect() const override;
+    // Names of the properties a session saves (Lazarus); kept and stored.
+    const std::string& SessionProperties() const { return FSessionProperties; }
+    void SetSessionProperties(const std::string& AValue) { FSessionProperties = AValue; }
+    // The rectangle a form of AWidth x AHeight takes for its Position,
+    // centred on AScreen (the screen or its work area, as the widget set
+    // knows it) or on the main or owner form; nullopt for positions that
+    // do not centre.
+    std::optional<TRect> CentredBounds(const TRect& AScreen, const TRect& AWorkArea) const;
 
     // True from Show until Hide. Setting it shows or hides the form; while
     // the form is read the value waits for the end of InitForm.
@@ -120,12 +287,14 @@ class TCustomForm : public TScrollingWinControl {
     void Show();
     // Runs OnHide and asks the widget set to hide the window.
     void Hide();
-    // A modal form ends with mrCancel. Otherwise OnClose runs and the form
-    // is hidden; closing the main form terminates the application.
+    // A modal form ends with mrCancel. Otherwise, unless OnCloseQuery says
+    // no, OnClose runs and the form is hidden; closing the main form
+    // terminates the application.
     void Close();
     // Sets ModalResult to mrNone, shows the form, lets the widget set run
     // it until ModalResult is not mrNone (an answer of mrNone counts as
-    // mrCancel), runs OnClose, hides it and returns ModalResult.
+    // mrCancel) and OnCloseQuery agrees, runs OnClose, hides it and
+    // returns ModalResult.
     TModalResult ShowModal();
     bool Modal() const { return FModal; }
     TModalResult ModalResult() const { return FModalResult; }
@@ -148,8 +317,16 @@ class TCustomForm : public TScrollingWinControl {
     void SetOnClose(const TNotifyEvent& AEvent) { FOnClose = AEvent; }
     TNotifyEvent OnActivate() const { return FOnActivate; }
     void SetOnActivate(const TNotifyEvent& AEvent) { FOnActivate = AEvent; }
-    TNotifyEvent OnResize() const { return FOnResize; }
-    void SetOnResize(const TNotifyEvent& AEvent) { FOnResize = AEvent; }
+    TNotifyEvent OnDeactivate() const { return FOnDeactivate; }
+    void SetOnDeactivate(const TNotifyEvent& AEvent) { FOnDeactivate = AEvent; }
+    TNotifyEvent OnPaint() const { return FOnPaint; }
+    void SetOnPaint(const TNotifyEvent& AEvent) { FOnPaint = AEvent; }
+    // Asked before a form that is not modal closes (Close); CanClose
+    // false keeps it open.
+    TCloseQueryEvent OnCloseQuery() const { return FOnCloseQuery; }
+    void SetOnCloseQuery(const TCloseQueryEvent& AEvent) { FOnCloseQuery = AEvent; }
+    // Runs OnCloseQuery; true when the form may close.
+    bool CloseQuery();
 
     // The peers of the form and its controls, then of the menus it owns.
     void HandleNeeded() override;
@@ -171,7 +348,6 @@ protected:
     // Runs OnDestroy once. A derived form whose OnDestroy handler uses the
     // derived form's own members calls it first thing in its destructor.
     void DoDestroy();
-    void BoundsChanged(bool ASizeChanged) override;
     void Notification(TComponent* AComponent, TOperation AOperation) override;
     bool IsClientSizeStored() const { return FClientSizeStored; }
     bool IsFormSizeStored() const { return !FClientSizeStored; }
@@ -185,8 +361,28 @@ private:
     TPosition FPosition = poDesigned;
     TWindowState FWindowState = wsNormal;
     TMainMenu* FMenu = nullptr;
+    TWinControl* FActiveControl = nullptr;
     int FPixelsPerInch = 96;
     int FTextHeight = 16;
+    int FDesignTimePPI = 96;
+    int FAlphaBlendValue = 255;
+    int FSnapBuffer = 10;
+    int FBorderWidth = 0;
+    std::string FLCLVersion;
+    std::string FHelpFile;
+    std::string FSessionProperties;
+    TFormStyle FFormStyle = fsNormal;
+    TDefaultMonitor FDefaultMonitor = dmActiveForm;
+    TShowInTaskbar FShowInTaskBar = stDefault;
+    TPopupMode FPopupMode = pmNone;
+    TPrintScale FPrintScale = poProportional;
+    TColor FTransparentColorValue = clBlack;
+    bool FScaled = true;
+    bool FOldCreateOrder = false;
+    bool FKeyPreview = false;
+    bool FAlphaBlend = false;
+    bool FTransparentColor = false;
+    bool FScreenSnap = false;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FClientSizeStored = false;
@@ -198,7 +394,9 @@ private:
     TNotifyEvent FOnHide;
     TNotifyEvent FOnClose;
     TNotifyEvent FOnActivate;
-    TNotifyEvent FOnResize;
+    TNotifyEvent FOnDeactivate;
+    TNotifyEvent FOnPaint;
+    TCloseQueryEvent FOnCloseQuery;
 };
 
 class TForm : public TCustomForm {

@@ -9,7 +9,7 @@ namespace vcl {
 std::uint32_t ColorToRGB(TColor AColor)
 {
     // The classic default scheme, by system colour index.
-    static constexpr std::array<std::uint32_t, 21> kSystem = {
+    static constexpr std::array<std::uint32_t, 32> kSystem = {
         0xC0C0C0,  // scroll bar
         0xC0C0C0,  // background
         0x800000,  // active caption
@@ -31,7 +31,22 @@ std::uint32_t ColorToRGB(TColor AColor)
         0x000000,  // button text
         0x000000,  // inactive caption text
         0xFFFFFF,  // button highlight
+        0x404040,  // 3D dark shadow
+        0xC0C0C0,  // 3D light
+        0x000000,  // tooltip text
+        0xE1FFFF,  // tooltip background
+        0x000000,  // (unused)
+        0x800000,  // hot light
+        0xF0CAA6,  // gradient of the active caption
+        0xC0C0C0,  // gradient of an inactive caption
+        0x800000,  // menu highlight
+        0xC0C0C0,  // menu bar
+        0xC0C0C0,  // form
     };
+    if (AColor == clDefault)
+        return kSystem[15];
+    if (AColor == clNone)
+        return kSystem[5];
     const auto bits = static_cast<std::uint32_t>(AColor);
     if (bits & 0x80000000u) {
         const std::uint32_t index = bits & 0xFFu;
@@ -41,10 +56,16 @@ std::uint32_t ColorToRGB(TColor AColor)
 }
 
 VCL_BEGIN_CLASS(TFont)
+    VCL_PROP_IDENT(Charset, FontCharsetInfo, DEFAULT_CHARSET)
     VCL_PROP_IDENT_ND(Color, ColorInfo)
     VCL_PROP_INT(Height)
     VCL_PROP_STR(Name)
+    VCL_PROP_INT_D(Orientation, 0)
+    VCL_PROP_ENUM(Pitch, FontPitchInfo, fpDefault)
+    TMemberInfo{.Member = TMemberKind::Property, .Name = "Size", .Kind = TTypeKind::Integer,
+                .Get = VCL_DETAIL_ORD_GET(Size), .Set = VCL_DETAIL_ORD_SET(Size), .Storable = false},
     VCL_PROP_SET(Style, FontStyleInfo)
+    VCL_PROP_ENUM(Quality, FontQualityInfo, fqDefault)
 VCL_END_CLASS()
 VCL_REGISTER(TFont);
 
@@ -91,9 +112,35 @@ void TFont::SetStyle(TFontStyles AStyle)
     Changed();
 }
 
+void TFont::SetCharset(TFontCharset AValue)
+{
+    if (ChangeValue(FCharset, AValue))
+        Changed();
+}
+
+void TFont::SetPitch(TFontPitch AValue)
+{
+    if (ChangeValue(FPitch, AValue))
+        Changed();
+}
+
+void TFont::SetQuality(TFontQuality AValue)
+{
+    if (ChangeValue(FQuality, AValue))
+        Changed();
+}
+
+void TFont::SetOrientation(int AValue)
+{
+    if (ChangeValue(FOrientation, AValue))
+        Changed();
+}
+
 bool TFont::SameAs(const TFont& AOther) const
 {
-    return FName == AOther.FName && FHeight == AOther.FHeight && FColor == AOther.FColor && FStyle == AOther.FStyle;
+    return FName == AOther.FName && FHeight == AOther.FHeight && FColor == AOther.FColor && FStyle == AOther.FStyle &&
+           FCharset == AOther.FCharset && FPitch == AOther.FPitch && FQuality == AOther.FQuality &&
+           FOrientation == AOther.FOrientation;
 }
 
 void TFont::Assign(const TPersistent& ASource)
@@ -109,6 +156,10 @@ void TFont::Assign(const TPersistent& ASource)
     FHeight = source->FHeight;
     FColor = source->FColor;
     FStyle = source->FStyle;
+    FCharset = source->FCharset;
+    FPitch = source->FPitch;
+    FQuality = source->FQuality;
+    FOrientation = source->FOrientation;
     Changed();
 }
 

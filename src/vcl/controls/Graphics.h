@@ -67,6 +67,16 @@ inline constexpr TColor clGrayText = detail::SystemColor(17);
 inline constexpr TColor clBtnText = detail::SystemColor(18);
 inline constexpr TColor clInactiveCaptionText = detail::SystemColor(19);
 inline constexpr TColor clBtnHighlight = detail::SystemColor(20);
+inline constexpr TColor cl3DDkShadow = detail::SystemColor(21);
+inline constexpr TColor cl3DLight = detail::SystemColor(22);
+inline constexpr TColor clInfoText = detail::SystemColor(23);
+inline constexpr TColor clInfoBk = detail::SystemColor(24);
+inline constexpr TColor clHotLight = detail::SystemColor(26);
+inline constexpr TColor clGradientActiveCaption = detail::SystemColor(27);
+inline constexpr TColor clGradientInactiveCaption = detail::SystemColor(28);
+inline constexpr TColor clMenuHighlight = detail::SystemColor(29);
+inline constexpr TColor clMenuBar = detail::SystemColor(30);
+inline constexpr TColor clForm = detail::SystemColor(31);
 
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clMaroon = 0x000080;
@@ -84,6 +94,13 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clMoneyGreen = 0xC0DCC0;
+inline constexpr TColor clSkyBlue = 0xF0CAA6;
+inline constexpr TColor clCream = 0xF0FBFF;
+inline constexpr TColor clMedGray = 0xA4A0A0;
+// No colour (transparent), and the colour a control has by default.
+inline constexpr TColor clNone = 0x1FFFFFFF;
+inline constexpr TColor clDefault = 0x20000000;
 
 VCL_ENUM_INFO(ColorInfo, "TColor",
               {clBlack, "clBlack"}, {clMaroon, "clMaroon"}, {clGreen, "clGreen"}, {clOlive, "clOlive"},
@@ -97,10 +114,18 @@ VCL_ENUM_INFO(ColorInfo, "TColor",
               {clInactiveBorder, "clInactiveBorder"}, {clAppWorkSpace, "clAppWorkSpace"},
               {clHighlight, "clHighlight"}, {clHighlightText, "clHighlightText"}, {clBtnFace, "clBtnFace"},
               {clBtnShadow, "clBtnShadow"}, {clGrayText, "clGrayText"}, {clBtnText, "clBtnText"},
-              {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"});
+              {clInactiveCaptionText, "clInactiveCaptionText"}, {clBtnHighlight, "clBtnHighlight"},
+              {cl3DDkShadow, "cl3DDkShadow"}, {cl3DLight, "cl3DLight"}, {clInfoText, "clInfoText"},
+              {clInfoBk, "clInfoBk"}, {clHotLight, "clHotLight"}, {clGradientActiveCaption, "clGradientActiveCaption"},
+              {clGradientInactiveCaption, "clGradientInactiveCaption"}, {clMenuHighlight, "clMenuHighlight"},
+              {clMenuBar, "clMenuBar"}, {clForm, "clForm"}, {clMoneyGreen, "clMoneyGreen"}, {clSkyBlue, "clSkyBlue"},
+              {clCream, "clCream"}, {clMedGray, "clMedGray"}, {clNone, "clNone"}, {clDefault, "clDefault"},
+              // Older names of the same values: read, never written.
+              {clSilver, "clLtGray"}, {clGray, "clDkGray"});
 
 // AColor as 0x00BBGGRR; a system colour as the classic default scheme
-// paints it (grey buttons, white windows, black text, navy highlight).
+// paints it (grey buttons, white windows, black text, navy highlight);
+// clDefault as a button face and clNone as a window.
 std::uint32_t ColorToRGB(TColor AColor);
 
 // ---------------------------------------------------------------------------
@@ -111,10 +136,55 @@ using TFontStyles = TSet<TFontStyle, std::uint8_t>;
 VCL_ENUM_INFO(FontStyleInfo, "TFontStyle",
               {fsBold, "fsBold"}, {fsItalic, "fsItalic"}, {fsUnderline, "fsUnderline"}, {fsStrikeOut, "fsStrikeOut"});
 
+// The character set a font is meant for: the classic byte values.
+using TFontCharset = std::uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset SYMBOL_CHARSET = 2;
+inline constexpr TFontCharset MAC_CHARSET = 77;
+inline constexpr TFontCharset SHIFTJIS_CHARSET = 128;
+inline constexpr TFontCharset HANGEUL_CHARSET = 129;
+inline constexpr TFontCharset JOHAB_CHARSET = 130;
+inline constexpr TFontCharset GB2312_CHARSET = 134;
+inline constexpr TFontCharset CHINESEBIG5_CHARSET = 136;
+inline constexpr TFontCharset GREEK_CHARSET = 161;
+inline constexpr TFontCharset TURKISH_CHARSET = 162;
+inline constexpr TFontCharset VIETNAMESE_CHARSET = 163;
+inline constexpr TFontCharset HEBREW_CHARSET = 177;
+inline constexpr TFontCharset ARABIC_CHARSET = 178;
+inline constexpr TFontCharset BALTIC_CHARSET = 186;
+inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+inline constexpr TFontCharset THAI_CHARSET = 222;
+inline constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+inline constexpr TFontCharset OEM_CHARSET = 255;
+VCL_ENUM_INFO(FontCharsetInfo, "TFontCharset",
+              {ANSI_CHARSET, "ANSI_CHARSET"}, {DEFAULT_CHARSET, "DEFAULT_CHARSET"}, {SYMBOL_CHARSET, "SYMBOL_CHARSET"},
+              {MAC_CHARSET, "MAC_CHARSET"}, {SHIFTJIS_CHARSET, "SHIFTJIS_CHARSET"},
+              {HANGEUL_CHARSET, "HANGEUL_CHARSET"}, {JOHAB_CHARSET, "JOHAB_CHARSET"},
+              {GB2312_CHARSET, "GB2312_CHARSET"}, {CHINESEBIG5_CHARSET, "CHINESEBIG5_CHARSET"},
+              {GREEK_CHARSET, "GREEK_CHARSET"}, {TURKISH_CHARSET, "TURKISH_CHARSET"},
+              {VIETNAMESE_CHARSET, "VIETNAMESE_CHARSET"}, {HEBREW_CHARSET, "HEBREW_CHARSET"},
+              {ARABIC_CHARSET, "ARABIC_CHARSET"}, {BALTIC_CHARSET, "BALTIC_CHARSET"},
+              {RUSSIAN_CHARSET, "RUSSIAN_CHARSET"}, {THAI_CHARSET, "THAI_CHARSET"},
+              {EASTEUROPE_CHARSET, "EASTEUROPE_CHARSET"}, {OEM_CHARSET, "OEM_CHARSET"});
+
+enum TFontPitch : std::uint8_t { fpDefault, fpVariable, fpFixed };
+VCL_ENUM_INFO(FontPitchInfo, "TFontPitch", {fpDefault, "fpDefault"}, {fpVariable, "fpVariable"}, {fpFixed, "fpFixed"});
+
+enum TFontQuality : std::uint8_t {
+    fqDefault, fqDraft, fqProof, fqNonAntialiased, fqAntialiased, fqClearType, fqClearTypeNatural
+};
+VCL_ENUM_INFO(FontQualityInfo, "TFontQuality",
+              {fqDefault, "fqDefault"}, {fqDraft, "fqDraft"}, {fqProof, "fqProof"},
+              {fqNonAntialiased, "fqNonAntialiased"}, {fqAntialiased, "fqAntialiased"},
+              {fqClearType, "fqClearType"}, {fqClearTypeNatural, "fqClearTypeNatural"});
+
 // A font. Height is the character height in pixels, negative as the
 // classic descriptions store it (-13: 13 pixels); Size is in points at
-// 96 pixels per inch. The four published properties have no declared
-// default, so a stored font always writes all of them.
+// 96 pixels per inch (read from a description, never written: Height
+// is). Color, Height, Name and Style have no declared default, so a
+// stored font always writes them; Charset (DEFAULT_CHARSET), Pitch,
+// Quality and Orientation are written when they differ from theirs.
 class TFont : public TPersistent {
     VCL_CLASS(TFont, TPersistent)
 
@@ -133,9 +203,19 @@ class TFont : public TPersistent {
     void SetColor(TColor AColor);
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles AStyle);
+    // Kept for the widget set, which chooses its own fonts by name.
+    TFontCharset Charset() const { return FCharset; }
+    void SetCharset(TFontCharset AValue);
+    TFontPitch Pitch() const { return FPitch; }
+    void SetPitch(TFontPitch AValue);
+    TFontQuality Quality() const { return FQuality; }
+    void SetQuality(TFontQuality AValue);
+    // Angle of the text in tenths of a degree.
+    int Orientation() const { return FOrientation; }
+    void SetOrientation(int AValue);
 
-    // Takes name, height, colour and style from another TFont; OnChange
-    // runs once, and only when something differed.
+    // Takes every property from another TFont; OnChange runs once, and
+    // only when something differed.
     void Assign(const TPersistent& ASource) override;
     bool SameAs(const TFont& AOther) const;
 
@@ -149,6 +229,10 @@ private:
     int FHeight = -13;
     TColor FColor = clWindowText;
     TFontStyles FStyle;
+    TFontCharset FCharset = DEFAULT_CHARSET;
+    TFontPitch FPitch = fpDefault;
+    TFontQuality FQuality = fqDefault;
+    int FOrientation = 0;
 };
 
 // Registers TFont (safe to call twice).

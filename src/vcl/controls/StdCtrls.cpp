@@ -11,40 +11,55 @@ namespace vcl {
 // Labels
 
 VCL_BEGIN_CLASS(TCustomLabel)
+VCL_PUBLIC()
+    VCL_PROP_ENUM(Alignment, AlignmentInfo, taLeftJustify)
+    VCL_PROP_COMP(FocusControl, TWinControl)
+    VCL_PROP_ENUM(Layout, TextLayoutInfo, tlTop)
+    VCL_PROP_BOOL(ShowAccelChar, true)
+    VCL_PROP_BOOL(Transparent, false)
+    VCL_PROP_BOOL(WordWrap, false)
 VCL_END_CLASS()
 VCL_REGISTER(TCustomLabel);
 
 VCL_BEGIN_CLASS(TLabel)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
-    VCL_PROP_ENUM(Alignment, AlignmentInfo, taLeftJustify)
-    VCL_PROP_BOOL(AutoSize, true)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_COMP(FocusControl, TWinControl)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowAccelChar, true)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_BOOL(Transparent, false)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_BOOL(WordWrap, false)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Alignment)
+    VCL_PUBLISH_D(AutoSize, true)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(FocusControl)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowAccelChar)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(Transparent)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(WordWrap)
+    VCL_PUBLISH(Layout)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TLabel);
 
-TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 65, 17); }
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetAutoSize(true);
+    SetBounds(0, 0, 65, 17);
+}
+
+void TCustomLabel::SetLayout(TTextLayout AValue)
+{
+    if (ChangeValue(FLayout, AValue))
+        PeerChanged(TChange::State);
+}
 
 void TCustomLabel::SetAlignment(TAlignment AValue)
 {
     if (ChangeValue(FAlignment, AValue))
-        PeerChanged(TChange::State);
-}
-
-void TCustomLabel::SetAutoSize(bool AValue)
-{
-    if (ChangeValue(FAutoSize, AValue))
         PeerChanged(TChange::State);
 }
 
@@ -84,26 +99,42 @@ void TCustomLabel::Notification(TComponent* AComponent, TOperation AOperation)
 // Buttons
 
 VCL_BEGIN_CLASS(TButtonControl)
+VCL_PUBLIC()
+    VCL_PROP_BOOL(WordWrap, false)
 VCL_END_CLASS()
 VCL_REGISTER(TButtonControl);
 
 VCL_BEGIN_CLASS(TButton)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(Align)
     VCL_PROP_BOOL(Cancel, false)
-    VCL_PROP_STR(Caption)
+    VCL_PUBLISH(Caption)
     VCL_PROP_BOOL(Default, false)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ImeMode)
+    VCL_PUBLISH(ImeName)
     VCL_PROP_INT_D(ModalResult, mrNone)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH_D(TabStop, true)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(WordWrap)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TButton);
 
-TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 75, 25); }
+TButton::TButton(TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
 
 void TButton::SetDefault(bool AValue)
 {
@@ -129,28 +160,46 @@ void TButton::Click()
 // Check boxes
 
 VCL_BEGIN_CLASS(TCustomCheckBox)
+VCL_PUBLIC()
+    VCL_PROP_ENUM(Alignment, LeftRightInfo, taRightJustify)
+    VCL_PROP_BOOL(AllowGrayed, false)
+    VCL_PROP_BOOL(Checked, false)
+    VCL_PROP_ENUM(State, CheckBoxStateInfo, cbUnchecked)
 VCL_END_CLASS()
 VCL_REGISTER(TCustomCheckBox);
 
 VCL_BEGIN_CLASS(TCheckBox)
-    VCL_PROP_ENUM(Alignment, LeftRightInfo, taRightJustify)
-    VCL_PROP_BOOL(AllowGrayed, false)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_BOOL(Checked, false)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_ENUM(State, CheckBoxStateInfo, cbUnchecked)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Alignment)
+    VCL_PUBLISH(AllowGrayed)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Checked)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(State)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH_D(TabStop, true)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(WordWrap)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TCheckBox);
 
-TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner) { SetBounds(0, 0, 97, 17); }
+TCustomCheckBox::TCustomCheckBox(TComponent* AOwner) : TButtonControl(AOwner)
+{
+    SetTabStop(true);
+    SetBounds(0, 0, 97, 17);
+}
 
 void TCustomCheckBox::SetAlignment(TLeftRight AValue)
 {
@@ -194,18 +243,27 @@ void TCustomCheckBox::Toggle()
 // Radio buttons
 
 VCL_BEGIN_CLASS(TRadioButton)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH(Align)
     VCL_PROP_ENUM(Alignment, LeftRightInfo, taRightJustify)
-    VCL_PROP_STR(Caption)
+    VCL_PUBLISH(Caption)
     VCL_PROP_BOOL(Checked, false)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(WordWrap)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TRadioButton);
 
@@ -241,17 +299,26 @@ VCL_END_CLASS()
 VCL_REGISTER(TCustomGroupBox);
 
 VCL_BEGIN_CLASS(TGroupBox)
-    VCL_PROP_ENUM(Align, AlignInfo, alNone)
-    VCL_PROP_STR(Caption)
-    VCL_PROP_IDENT(Color, ColorInfo, clBtnFace)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(ParentBackground)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(ChildSizing)
+    VCL_PUBLISH(Padding)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TGroupBox);
 
@@ -279,31 +346,88 @@ void TCustomGroupBox::FontChanged()
 // Edits
 
 VCL_BEGIN_CLASS(TCustomEdit)
+VCL_PUBLIC()
+    VCL_PROP_ENUM(Alignment, AlignmentInfo, taLeftJustify)
+    VCL_PROP_BOOL(AutoSelect, true)
+    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
+    VCL_PROP_ENUM(CharCase, EditCharCaseInfo, ecNormal)
+    VCL_PROP_BOOL(HideSelection, true)
+    VCL_PROP_INT_D(MaxLength, 0)
+    VCL_PROP_BOOL(NumbersOnly, false)
+    VCL_PROP_BOOL(OEMConvert, false)
+    VCL_PROP_STR(PasswordChar)
+    VCL_PROP_BOOL(ReadOnly, false)
+    VCL_PROP_STR(Text)
+    VCL_PROP_STR(TextHint)
+    VCL_PROP_EVENT(OnChange)
 VCL_END_CLASS()
 VCL_REGISTER(TCustomEdit);
 
 VCL_BEGIN_CLASS(TEdit)
-    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)
-    VCL_PROP_IDENT(Color, ColorInfo, clWindow)
-    VCL_PROP_BOOL(Enabled, true)
-    VCL_PROP_OBJ_STORED(Font, IsFontStored)
-    VCL_PROP_INT_D(MaxLength, 0)
-    VCL_PROP_BOOL(ParentFont, true)
-    VCL_PROP_COMP(PopupMenu, TPopupMenu)
-    VCL_PROP_BOOL(ReadOnly, false)
-    VCL_PROP_BOOL(ShowHint, false)
-    VCL_PROP_INT_D(TabOrder, -1)
-    VCL_PROP_STR(Text)
-    VCL_PROP_BOOL(Visible, true)
-    VCL_PROP_EVENT(OnChange)
-    VCL_PROP_EVENT(OnClick)
+    VCL_PUBLISH(BorderStyle)
+    VCL_PUBLISH_D(Color, clWindow)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(MaxLength)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ReadOnly)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(Text)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Alignment)
+    VCL_PUBLISH(AutoSelect)
+    VCL_PUBLISH_D(AutoSize, true)
+    VCL_PUBLISH(CharCase)
+    VCL_PUBLISH(HideSelection)
+    VCL_PUBLISH(ImeMode)
+    VCL_PUBLISH(ImeName)
+    VCL_PUBLISH(NumbersOnly)
+    VCL_PUBLISH(OEMConvert)
+    VCL_PUBLISH_D(ParentColor, false)
+    VCL_PUBLISH(PasswordChar)
+    VCL_PUBLISH_D(TabStop, true)
+    VCL_PUBLISH(TextHint)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnChange)
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
 VCL_END_CLASS()
 VCL_REGISTER(TEdit);
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner)
 {
+    SetAutoSize(true);
+    SetTabStop(true);
     SetBounds(0, 0, 121, 24);
     SetColor(clWindow);
+}
+
+void TCustomEdit::SetAlignment(TAlignment AValue)
+{
+    if (ChangeValue(FAlignment, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomEdit::SetCharCase(TEditCharCase AValue)
+{
+    if (!ChangeValue(FCharCase, AValue))
+        return;
+    if (AValue == ecUpperCase)
+        SetText(AnsiUpperCase(Text()));
+    else if (AValue == ecLowerCase)
+        SetText(AnsiLowerCase(Text()));
+    PeerChanged(TChange::State);
+}
+
+void TCustomEdit::SetPasswordChar(const std::string& AValue)
+{
+    if (ChangeValue(FPasswordChar, CutToChars(AValue, 1)))
+        PeerChanged(TChange::State);
 }
 
 void TCustomEdit::SetMaxLength(int AValue)

@@ -15,6 +15,13 @@
 
 namespace vcl {
 
+enum TTextLayout : std::uint8_t { tlTop, tlCenter, tlBottom };
+VCL_ENUM_INFO(TextLayoutInfo, "TTextLayout", {tlTop, "tlTop"}, {tlCenter, "tlCenter"}, {tlBottom, "tlBottom"});
+
+enum TEditCharCase : std::uint8_t { ecNormal, ecUpperCase, ecLowerCase };
+VCL_ENUM_INFO(EditCharCaseInfo, "TEditCharCase",
+              {ecNormal, "ecNormal"}, {ecUpperCase, "ecUpperCase"}, {ecLowerCase, "ecLowerCase"});
+
 class TCustomLabel : public TGraphicControl {
     VCL_CLASS(TCustomLabel, TGraphicControl)
 
@@ -22,10 +29,9 @@ class TCustomLabel : public TGraphicControl {
 
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment AValue);
-    // Kept for the widget set; the model measures no text, so bounds stay
-    // as given.
-    bool AutoSize() const { return FAutoSize; }
-    void SetAutoSize(bool AValue);
+    // Where the caption sits vertically.
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout AValue);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool AValue);
     bool Transparent() const { return FTransparent; }
@@ -41,7 +47,7 @@ protected:
 
 private:
     TAlignment FAlignment = taLeftJustify;
-    bool FAutoSize = true;
+    TTextLayout FLayout = tlTop;
     bool FWordWrap = false;
     bool FTransparent = false;
     bool FShowAccelChar = true;
@@ -56,6 +62,17 @@ class TLabel : public TCustomLabel {
 class TButtonControl : public TWinControl {
     VCL_CLASS(TButtonControl, TWinControl)
     using TWinControl::TWinControl;
+
+    // Kept for the widget set: the caption wraps onto more lines.
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool AValue)
+    {
+        if (ChangeValue(FWordWrap, AValue))
+            PeerChanged(TChange::State);
+    }
+
+private:
+    bool FWordWrap = false;
 };
 
 class TButton : public TButtonControl {
@@ -172,6 +189,27 @@ class TCustomEdit : public TWinControl {
     void SetBorderStyle(TBorderStyle AValue);
     bool Modified() const { return FModified; }
     void SetModified(bool AValue) { FModified = AValue; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    // Changing it to upper or lower case converts the text.
+    TEditCharCase CharCase() const { return FCharCase; }
+    void SetCharCase(TEditCharCase AValue);
+    // The character shown for each one typed (a password), or empty for
+    // the text itself; at most one character.
+    const std::string& PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(const std::string& AValue);
+    // The greyed text shown while the edit is empty.
+    const std::string& TextHint() const { return FTextHint; }
+    void SetTextHint(const std::string& AValue) { FTextHint = ShortString(AValue); PeerChanged(TChange::State); }
+    // Kept for the widget set.
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool AValue) { FAutoSelect = AValue; }
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue) { FHideSelection = AValue; }
+    bool NumbersOnly() const { return FNumbersOnly; }
+    void SetNumbersOnly(bool AValue) { FNumbersOnly = AValue; }
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool AValue) { FOEMConvert = AValue; }
     TNotifyEvent OnChange() const { return FOnChange; }
     void SetOnChange(const TNotifyEvent& AEvent) { FOnChange = AEvent; }
 
@@ -179,9 +217,17 @@ protected:
     void CaptionChanged() override;
 
 private:
+    std::string FPasswordChar;
+    std::string FTextHint;
     int FMaxLength = 0;
+    TAlignment FAlignment = taLeftJustify;
+    TEditCharCase FCharCase = ecNormal;
     bool FReadOnly = false;
     bool FModified = false;
+    bool FAutoSelect = true;
+    bool FHideSelection = true;
+    bool FNumbersOnly = false;
+    bool FOEMConvert = false;
     TBorderStyle FBorderStyle = bsSingle;
     TNotifyEvent FOnChange;
 };

@@ -31,6 +31,8 @@ protected:
     void CaptionChanged() override;
     // The size follows the notebook, so descriptions do not store it.
     bool IsSizeStored() const { return false; }
+    // The notebook places its pages: no bounds before its layout to keep.
+    bool IsExplicitStored() const { return false; }
 };
 
 class TTabButton : public TButton {

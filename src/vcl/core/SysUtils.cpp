@@ -19,12 +19,10 @@ std::size_t SequenceLength(std::string_view AText, std::size_t i)
     return length ? length : 1;
 }
 
-// towlower under a UTF-8 locale gives the Unicode simple mapping; the
-// locale is looked up once.
-char32_t LowerChar(char32_t c)
+// A UTF-8 locale, looked up once: towlower and towupper under it give the
+// Unicode simple mappings.
+const std::locale& Utf8Locale()
 {
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     static const std::locale locale = [] {
         for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
             try {
@@ -34,7 +32,40 @@ char32_t LowerChar(char32_t c)
         }
         return std::locale::classic();
     }();
-    return static_cast<char32_t>(std::tolower(static_cast<wchar_t>(c), locale));
+    return locale;
+}
+
+char32_t LowerChar(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return static_cast<char32_t>(std::tolower(static_cast<wchar_t>(c), Utf8Locale()));
+}
+
+char32_t UpperChar(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= 'a' && c <= 'z') ? c - 32 : c;
+    return static_cast<char32_t>(std::toupper(static_cast<wchar_t>(c), Utf8Locale()));
+}
+
+// AText with each character mapped by AMap; invalid bytes kept.
+template <class Map>
+std::string MapChars(std::string_view AText, Map AMap)
+{
+    std::string result;
+    result.reserve(AText.size());
+    for (std::size_t i = 0; i < AText.size();) {
+        char32_t code;
+        const std::size_t length = DecodeUtf8(AText, i, code);
+        if (length == 0) {
+            result += AText[i++];  // not UTF-8: keep the byte
+            continue;
+        }
+        EncodeUtf8(result, AMap(code));
+        i += length;
+    }
+    return result;
 }
 
 }  // namespace
@@ -147,22 +178,9 @@ std::string UpperCase(std::string_view AText)
     return result;
 }
 
-std::string AnsiLowerCase(std::string_view AText)
-{
-    std::string result;
-    result.reserve(AText.size());
-    for (std::size_t i = 0; i < AText.size();) {
-        char32_t code;
-        const std::size_t length = DecodeUtf8(AText, i, code);
-        if (length == 0) {
-            result += AText[i++];  // not UTF-8: keep the byte
-            continue;
-        }
-        EncodeUtf8(result, LowerChar(code));
-        i += length;
-    }
-    return result;
-}
+std::string AnsiLowerCase(std::string_view AText) { return MapChars(AText, LowerChar); }
+
+std::string AnsiUpperCase(std::string_view AText) { return MapChars(AText, UpperChar); }
 
 namespace {
 

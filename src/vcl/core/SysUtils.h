@@ -96,6 +96,8 @@ std::string UpperCase(std::string_view AText);
 // Lower-cases by the Unicode simple lower-case mapping (A-Z, accented
 // capitals, Greek, Cyrillic ...). Invalid UTF-8 bytes are kept as they are.
 std::string AnsiLowerCase(std::string_view AText);
+// Upper-cases by the Unicode simple upper-case mapping, as AnsiLowerCase.
+std::string AnsiUpperCase(std::string_view AText);
 
 // Integer formatting and parsing in the framework's way.
 std::string IntToStr(long long AValue);

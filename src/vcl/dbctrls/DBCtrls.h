@@ -161,6 +161,13 @@ class TDBNavigator : public TCustomPanel {
     // Asks before nbDelete deletes.
     bool ConfirmDelete() const { return FConfirmDelete; }
     void SetConfirmDelete(bool AValue) { FConfirmDelete = AValue; }
+    // Kept for the widget set: buttons without a raised frame.
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool AValue)
+    {
+        if (ChangeValue(FFlat, AValue))
+            PeerChanged(TChange::State);
+    }
     // Hints for the buttons by position. Setting it copies the list;
     // entry i is button i's hint, an empty or missing entry leaves that
     // button its default hint.
@@ -193,6 +200,7 @@ private:
     std::unique_ptr<TStringList> FHints;
     TButtonSet FVisibleButtons = AllNavButtons;
     bool FConfirmDelete = true;
+    bool FFlat = false;
 };
 
 // Registers the classes of this unit (safe to call twice).

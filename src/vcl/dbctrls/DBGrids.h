@@ -35,6 +35,9 @@ private:
     TColor FFixedColor = clBtnFace;
 };
 
+// The options of both classic designers: the first ones the model uses
+// (editing, titles, indicator, resizing, lines, tabs, row selection,
+// confirmed deletes); the others are kept for the widget set.
 enum TDBGridOption : std::uint8_t {
     dgEditing,
     dgAlwaysShowEditor,
@@ -48,14 +51,40 @@ enum TDBGridOption : std::uint8_t {
     dgAlwaysShowSelection,
     dgConfirmDelete,
     dgCancelOnExit,
+    dgMultiSelect,
+    dgTitleClick,
+    dgTitleHotTrack,
+    dgColumnMove,
+    dgHeaderHotTracking,
+    dgHeaderPushedLook,
+    dgPersistentMultiSelect,
+    dgAutoSizeColumns,
+    dgAnyButtonCanSelect,
+    dgDisableDelete,
+    dgDisableInsert,
+    dgCellHints,
+    dgTruncCellHints,
+    dgCellEllipsis,
+    dgRowHighlight,
+    dgThumbTracking,
+    dgDblClickAutoSize,
+    dgDisplayMemoText,
 };
-using TDBGridOptions = TSet<TDBGridOption, std::uint16_t>;
+using TDBGridOptions = TSet<TDBGridOption, std::uint32_t>;
 VCL_ENUM_INFO(DBGridOptionInfo, "TDBGridOption",
               {dgEditing, "dgEditing"}, {dgAlwaysShowEditor, "dgAlwaysShowEditor"}, {dgTitles, "dgTitles"},
               {dgIndicator, "dgIndicator"}, {dgColumnResize, "dgColumnResize"}, {dgColLines, "dgColLines"},
               {dgRowLines, "dgRowLines"}, {dgTabs, "dgTabs"}, {dgRowSelect, "dgRowSelect"},
               {dgAlwaysShowSelection, "dgAlwaysShowSelection"}, {dgConfirmDelete, "dgConfirmDelete"},
-              {dgCancelOnExit, "dgCancelOnExit"});
+              {dgCancelOnExit, "dgCancelOnExit"}, {dgMultiSelect, "dgMultiSelect"}, {dgTitleClick, "dgTitleClick"},
+              {dgTitleHotTrack, "dgTitleHotTrack"}, {dgColumnMove, "dgColumnMove"},
+              {dgHeaderHotTracking, "dgHeaderHotTracking"}, {dgHeaderPushedLook, "dgHeaderPushedLook"},
+              {dgPersistentMultiSelect, "dgPersistentMultiSelect"}, {dgAutoSizeColumns, "dgAutoSizeColumns"},
+              {dgAnyButtonCanSelect, "dgAnyButtonCanSelect"}, {dgDisableDelete, "dgDisableDelete"},
+              {dgDisableInsert, "dgDisableInsert"}, {dgCellHints, "dgCellHints"},
+              {dgTruncCellHints, "dgTruncCellHints"}, {dgCellEllipsis, "dgCellEllipsis"},
+              {dgRowHighlight, "dgRowHighlight"}, {dgThumbTracking, "dgThumbTracking"},
+              {dgDblClickAutoSize, "dgDblClickAutoSize"}, {dgDisplayMemoText, "dgDisplayMemoText"});
 // The options a new grid has (the declared default).
 inline constexpr TDBGridOptions DefaultDBGridOptions{dgEditing,  dgTitles, dgIndicator,     dgColumnResize, dgColLines,
                                                      dgRowLines, dgTabs,   dgConfirmDelete, dgCancelOnExit};

@@ -195,12 +195,16 @@ void TQtWSCustomForm::UpdateBounds()
     TQtFormWindow* window = Window();
     window->SetClientSize(QSize(Form().ClientWidth(), Form().ClientHeight()));
     const TPosition position = Form().Position();
-    if (position == poScreenCenter && !FPlaced) {
-        // Centred once; from then on the model holds where it went.
-        FPlaced = true;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QPoint centre = screen->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2);
-            WriteToModel(TChange::Bounds, [&] { Form().SetBounds(centre.x(), centre.y(), Form().Width(), Form().Height()); });
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!FPlaced && screen) {
+        // Centred once (on the screen, its work area, the main or the
+        // owner form, as Position says); from then on the model holds
+        // where it went.
+        const auto toRect = [](const QRect& ARect) { return Bounds(ARect.x(), ARect.y(), ARect.width(), ARect.height()); };
+        if (const auto centred = Form().CentredBounds(toRect(screen->geometry()), toRect(screen->availableGeometry()))) {
+            FPlaced = true;
+            WriteToModel(TChange::Bounds, [&] { Form().SetBounds(centred->Left, centred->Top, Form().Width(), Form().Height()); });
+            window->move(Form().Left(), Form().Top());
             return;
         }
     }
