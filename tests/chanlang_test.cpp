@@ -3,8 +3,6 @@
 // built beside the test programs.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -16,6 +14,7 @@
 #include "vcl/Framework.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
+#include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/widgetset/Headless.h"
 
@@ -307,13 +306,7 @@ protected:
         Application->CreateForm(FForm);
     }
 
-    void MakeAccessor(const char* ASchema)
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open((FFolder.Path() / "ACCESSOR.db").c_str(), &db);
-        sqlite3_exec(db, ASchema, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    void MakeAccessor(const char* ASchema) { testing_support::ExecSql((FFolder.Path() / "ACCESSOR.db").string(), ASchema); }
 
     THeadlessScope FHeadless;
     testing_support::TTempFolder FFolder;

@@ -1,7 +1,6 @@
 // The table layer on real SQLite files: opening and its failures, the key
 // search, hostile names, editing, the cursor and the data-source links.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,11 +8,14 @@
 #include <memory>
 #include <set>
 
+#include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 
 using namespace vcl;
+using testing_support::ExecSql;
+using testing_support::QueryInteger;
 using testing_support::TTempFolder;
 
 namespace {
@@ -27,33 +29,6 @@ std::set<std::string> Entries(const TTempFolder& AFolder)
     for (const auto& entry : std::filesystem::directory_iterator(AFolder.Path()))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// Creates (or extends) the file APath by running ASql.
-void MakeDb(const std::string& APath, const std::string& ASql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(APath.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, ASql.c_str(), nullptr, nullptr, &error);
-    const std::string message = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-// The single integer ASql answers on the file APath.
-long long QueryInt(const std::string& APath, const std::string& ASql)
-{
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(APath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    long long value = -1;
-    if (sqlite3_prepare_v2(db, ASql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-        value = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
 }
 
 const char* const kStringsSql = R"(
@@ -76,7 +51,7 @@ INSERT INTO ACCESSOR VALUES ('A2', 'Second', 'P', 'y');
 struct TStringsFixture : ::testing::Test {
     TTempFolder Folder;
     TComponent Owner{nullptr};
-    void SetUp() override { MakeDb(FileIn(Folder, "STRINGS.db"), kStringsSql); }
+    void SetUp() override { ExecSql(FileIn(Folder, "STRINGS.db"), kStringsSql); }
 
     TTable* OpenStrings(const std::string& AIndex)
     {
@@ -148,22 +123,22 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
          table("STRINGS"), "not a database"},
         {"empty file is no table", [](TTempFolder& f) { std::ofstream(FileIn(f, "STRINGS.db")); }, table("STRINGS"),
          "Table 'STRINGS' not found"},
-        {"no such table", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), "CREATE TABLE OTHER (ENG CHAR(9))"); },
+        {"no such table", [](TTempFolder& f) { ExecSql(FileIn(f, "STRINGS.db"), "CREATE TABLE OTHER (ENG CHAR(9))"); },
          table("STRINGS"), "Table 'STRINGS' not found in"},
-        {"no such index", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), kStringsSql); },
+        {"no such index", [](TTempFolder& f) { ExecSql(FileIn(f, "STRINGS.db"), kStringsSql); },
          table("STRINGS", "STRINGS_DEU"), "Index 'STRINGS_DEU' not found in"},
         {"index of another table",
          [](TTempFolder& f) {
-             MakeDb(FileIn(f, "STRINGS.db"), std::string(kStringsSql) + "CREATE TABLE T2 (A CHAR(1)); CREATE INDEX T2_A ON T2 (A);");
+             ExecSql(FileIn(f, "STRINGS.db"), std::string(kStringsSql) + "CREATE TABLE T2 (A CHAR(1)); CREATE INDEX T2_A ON T2 (A);");
          },
          table("STRINGS", "T2_A"), "belongs to table 'T2'"},
         {"symbolic link",
          [](TTempFolder& f) {
-             MakeDb(FileIn(f, "REAL.db"), kStringsSql);
+             ExecSql(FileIn(f, "REAL.db"), kStringsSql);
              std::filesystem::create_symlink(FileIn(f, "REAL.db"), FileIn(f, "STRINGS.db"));
          },
          table("STRINGS"), "symbolic link"},
-        {"unsupported table type", [](TTempFolder& f) { MakeDb(FileIn(f, "STRINGS.db"), kStringsSql); },
+        {"unsupported table type", [](TTempFolder& f) { ExecSql(FileIn(f, "STRINGS.db"), kStringsSql); },
          [](TTable& t, TComponent&, const TTempFolder& f) {
              t.SetDatabaseName(f.Folder());
              t.SetTableName("STRINGS");
@@ -171,7 +146,7 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
          },
          "not supported"},
         {"persistent field missing",
-         [](TTempFolder& f) { MakeDb(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50))"); },
+         [](TTempFolder& f) { ExecSql(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(50))"); },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              accessorFields(t, o, 50, true);
@@ -179,14 +154,14 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
          "Field 'TYPE'"},
         {"NAME 40 wide instead of 50",
          [](TTempFolder& f) {
-             MakeDb(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+             ExecSql(FileIn(f, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
          },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              accessorFields(t, o, 50, true);
          },
          "Field 'NAME'"},
-        {"field of another kind", [](TTempFolder& f) { MakeDb(FileIn(f, "ACCESSOR.db"), kAccessorSql); },
+        {"field of another kind", [](TTempFolder& f) { ExecSql(FileIn(f, "ACCESSOR.db"), kAccessorSql); },
          [&](TTable& t, TComponent& o, const TTempFolder& f) {
              table("ACCESSOR")(t, o, f);
              auto* id = new TIntegerField(&o);
@@ -220,7 +195,7 @@ TEST(TableOpen, FailuresRaiseDatabaseErrorsNamingWhatIsMissingAndCreateNothing)
 TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
+    ExecSql(FileIn(folder, "ACCESSOR.db"), "CREATE TABLE ACCESSOR (ID CHAR(20), NAME CHAR(40), TYPE CHAR(1))");
     TComponent owner(nullptr);
     auto* table = new TTable(&owner);
     table->SetDatabaseName(folder.Folder());
@@ -243,7 +218,7 @@ TEST(TableOpen, MismatchMessageNamesTheFieldItsSizeAndTheColumn)
 TEST(TableOpen, PersistentFieldsAreTheOnlyFieldsAndSurviveClosing)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
+    ExecSql(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TComponent form(nullptr);
     auto* table = new TTable(&form);
     table->SetDatabaseName(folder.Folder());
@@ -273,7 +248,7 @@ TEST(TableOpen, PersistentFieldsAreTheOnlyFieldsAndSurviveClosing)
 TEST(TableOpen, DefaultFieldsFollowTheDeclaredTypesAndGoOnClosing)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "T.db"),
+    ExecSql(FileIn(folder, "T.db"),
            "CREATE TABLE T (A VARCHAR(7), B INTEGER, C REAL, D BOOLEAN, E TEXT, F CHARACTER(3));"
            "INSERT INTO T VALUES ('x', 42, 2.5, 1, 'long text', 'abc');");
     TTable table(nullptr);
@@ -306,7 +281,7 @@ TEST(TableOpen, DefaultFieldsFollowTheDeclaredTypesAndGoOnClosing)
 
 TEST_F(TStringsFixture, GetFieldNamesClearsTheListAndKeepsTableOrder)
 {
-    MakeDb(FileIn(Folder, "ORDER.db"), "CREATE TABLE \"ORDER\" (FIN CHAR(9), ENG CHAR(9), DEU CHAR(9), SWE CHAR(9))");
+    ExecSql(FileIn(Folder, "ORDER.db"), "CREATE TABLE \"ORDER\" (FIN CHAR(9), ENG CHAR(9), DEU CHAR(9), SWE CHAR(9))");
     TTable table(nullptr);
     table.SetDatabaseName(Folder.Folder());
     table.SetTableName("ORDER");
@@ -371,7 +346,7 @@ TEST_F(TStringsFixture, ManyLookupsOnOneOpeningInsideAReadBatch)
     }
     EXPECT_FALSE(table->InReadBatch());
     // The batch has ended: another connection can write.
-    MakeDb(FileIn(Folder, "STRINGS.db"), "INSERT INTO STRINGS VALUES ('New', 'Ny', 'Uusi')");
+    ExecSql(FileIn(Folder, "STRINGS.db"), "INSERT INTO STRINGS VALUES ('New', 'Ny', 'Uusi')");
     EXPECT_EQ(Lookup(*table, "New", 1), "Ny");
     // After a search the cursor goes on from the record found.
     ASSERT_TRUE(table->FindKey({"Blank"}));
@@ -416,11 +391,9 @@ TEST_F(TStringsFixture, AnExclusiveTableLocksOthersOutUntilItCloses)
 {
     // Another connection that does not wait: busy while the table is open.
     const auto othersCanRead = [&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(FileIn(Folder, "STRINGS.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        const int rc = sqlite3_exec(db, "SELECT count(*) FROM STRINGS", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        return rc == SQLITE_OK;
+        const std::string answer = testing_support::QuerySql(FileIn(Folder, "STRINGS.db"), "SELECT count(*) FROM STRINGS");
+        EXPECT_TRUE(answer == "4" || answer == "<database is locked>") << answer;
+        return answer == "4";
     };
     auto* table = new TTable(&Owner);
     table->SetDatabaseName(Folder.Folder());
@@ -456,7 +429,7 @@ TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
 {
     TTempFolder folder;
     const std::string path = FileIn(folder, "STRINGS.db");
-    MakeDb(path, kStringsSql);
+    ExecSql(path, kStringsSql);
     const char* const tables[] = {
         "STRINGS\"; DROP TABLE STRINGS; --",
         "STRINGS' OR '1'='1",
@@ -473,7 +446,7 @@ TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
         SCOPED_TRACE(ATable + " / " + AIndex);
         // A file named after the hostile table, holding the real one.
         if (!AFile.empty())
-            MakeDb(FileIn(folder, AFile), kStringsSql);
+            ExecSql(FileIn(folder, AFile), kStringsSql);
         TTable table(nullptr);
         table.SetDatabaseName(folder.Folder());
         table.SetTableName(ATable);
@@ -485,15 +458,15 @@ TEST(TableNames, HostileTableAndIndexNamesOnlyFailToOpen)
         tryOpen(name, "", std::string(name).find('/') == std::string::npos ? std::string(name) + ".db" : "");
     for (const char* name : indexes)
         tryOpen("STRINGS", name, "");
-    EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM STRINGS"), 4);
-    EXPECT_EQ(QueryInt(path, "SELECT count(*) FROM sqlite_schema"), 4);
+    EXPECT_EQ(QueryInteger(path, "SELECT count(*) FROM STRINGS"), 4);
+    EXPECT_EQ(QueryInteger(path, "SELECT count(*) FROM sqlite_schema"), 4);
 }
 
 TEST(TableNames, NamesWithQuotesOpenWhenTheyExist)
 {
     TTempFolder folder;
     const std::string name = "we\"ird; name";
-    MakeDb(FileIn(folder, name + ".db"),
+    ExecSql(FileIn(folder, name + ".db"),
            "CREATE TABLE \"we\"\"ird; name\" (\"E\"\"N\" CHAR(9), S CHAR(9));"
            "INSERT INTO \"we\"\"ird; name\" VALUES ('a', 'b');"
            "CREATE INDEX \"i\"\"x; y\" ON \"we\"\"ird; name\" (\"E\"\"N\");");
@@ -517,7 +490,7 @@ TEST(TableEdit, PostedEditsAreReadBackAfterReopening)
 {
     TTempFolder folder;
     const std::string path = FileIn(folder, "ACCESSOR.db");
-    MakeDb(path, kAccessorSql);
+    ExecSql(path, kAccessorSql);
     const auto open = [&](TTable& ATable) {
         ATable.SetDatabaseName(folder.Folder());
         ATable.SetTableName("ACCESSOR");
@@ -563,7 +536,7 @@ TEST(TableEdit, PostedEditsAreReadBackAfterReopening)
 TEST(TableEdit, TextsKeepAtMostSizeCharactersCutAtACharacterBoundary)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
+    ExecSql(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
     table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");
@@ -588,7 +561,7 @@ TEST(TableEdit, TextsKeepAtMostSizeCharactersCutAtACharacterBoundary)
 TEST(TableEdit, WritesNeedAnEditStateAndAWritableTable)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
+    ExecSql(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
     table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");
@@ -611,7 +584,7 @@ TEST(TableEdit, WritesNeedAnEditStateAndAWritableTable)
 TEST(TableEdit, AFailedPostKeepsTheEditAndTheTyping)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "U.db"), "CREATE TABLE U (K CHAR(5) UNIQUE NOT NULL); INSERT INTO U VALUES ('a'), ('b');");
+    ExecSql(FileIn(folder, "U.db"), "CREATE TABLE U (K CHAR(5) UNIQUE NOT NULL); INSERT INTO U VALUES ('a'), ('b');");
     TTable table(nullptr);
     table.SetDatabaseName(folder.Folder());
     table.SetTableName("U");
@@ -635,12 +608,12 @@ TEST(TableCursor, MovesReachEveryRecordOfALargeTable)
     TTempFolder folder;
     const int rows = 50000;
     for (const char* name : {"BIG", "GAPS"})
-        MakeDb(FileIn(folder, std::string(name) + ".db"),
+        ExecSql(FileIn(folder, std::string(name) + ".db"),
                std::string("CREATE TABLE ") + name + " (N INTEGER, T CHAR(12));"
                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
                ") INSERT INTO " + name + " SELECT n, 'row ' || n FROM c;");
     // Gaps in the rowids for the second round.
-    MakeDb(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
+    ExecSql(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
     for (const char* name : {"BIG", "GAPS"}) {
         SCOPED_TRACE(name);
         const bool gaps = name[0] == 'G';
@@ -694,11 +667,11 @@ TEST(TableCursor, RecordsAroundAreReadWithoutMovingTheCursorOrEndingAnEdit)
     TTempFolder folder;
     const int rows = 20000;
     for (const char* name : {"DENSE", "GAPS"})
-        MakeDb(FileIn(folder, std::string(name) + ".db"),
+        ExecSql(FileIn(folder, std::string(name) + ".db"),
                std::string("CREATE TABLE ") + name + " (N INTEGER, T CHAR(12));"
                "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
                ") INSERT INTO " + name + " SELECT n, 'row ' || n FROM c;");
-    MakeDb(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
+    ExecSql(FileIn(folder, "GAPS.db"), "DELETE FROM GAPS WHERE N % 3 = 0");
     for (const char* name : {"DENSE", "GAPS"}) {
         SCOPED_TRACE(name);
         const bool gaps = name[0] == 'G';
@@ -736,7 +709,7 @@ TEST(TableCursor, RecordsAroundAreReadWithoutMovingTheCursorOrEndingAnEdit)
 TEST(TableCursor, AnEmptyTableIsBofAndEofAndEditInserts)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "E.db"), "CREATE TABLE E (A CHAR(3))");
+    ExecSql(FileIn(folder, "E.db"), "CREATE TABLE E (A CHAR(3))");
     TTable table(nullptr);
     table.SetDatabaseName(folder.Folder());
     table.SetTableName("E");
@@ -779,7 +752,7 @@ protected:
 TEST(DataLinks, LinksHearOpeningScrollingEditingAndLayout)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
+    ExecSql(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TComponent form(nullptr);
     auto* table = new TTable(&form);
     table->SetDatabaseName(folder.Folder());
@@ -815,7 +788,7 @@ TEST(DataLinks, LinksHearOpeningScrollingEditingAndLayout)
 TEST(DataLinks, DisabledControlsHearOneChangeAtTheEnd)
 {
     TTempFolder folder;
-    MakeDb(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
+    ExecSql(FileIn(folder, "ACCESSOR.db"), kAccessorSql);
     TTable table(nullptr);
     table.SetDatabaseName(folder.Folder());
     table.SetTableName("ACCESSOR");

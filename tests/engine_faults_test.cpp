@@ -16,6 +16,7 @@
 #include "support/Faults.h"
 #include "support/LanguageFixture.h"
 #include "support/Processes.h"
+#include "support/Sql.h"
 #include "support/TranslationTables.h"
 #include "vcl/Framework.h"
 #include "vcl/db/DbTables.h"

@@ -14,6 +14,7 @@
 #include "support/Faults.h"
 #include "support/LanguageFixture.h"
 #include "support/Processes.h"
+#include "support/Sql.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 

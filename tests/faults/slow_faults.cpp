@@ -10,6 +10,7 @@
 #include "language/FormLanguage.h"
 #include "support/Faults.h"
 #include "support/LanguageFixture.h"
+#include "support/Sql.h"
 #include "support/TranslationTables.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"

@@ -19,12 +19,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <sqlite3.h>
-
 #include <filesystem>
 
 #include "chanlang/forms/Chanlang.h"
 #include "qt/QtTesting.h"
+#include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/Framework.h"
 
@@ -280,14 +279,9 @@ TEST_F(DemoTest, GridEditIsWrittenToTheDemoTable)
     QTest::keyClick(editor, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return model->data(cell).toString() == "Edited by a test"; }));
 
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((FFolder.Path() / "ACCESSOR.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM ACCESSOR WHERE NAME = 'Edited by a test'", -1, &select, nullptr);
-    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(select, 0), 1);
-    sqlite3_finalize(select);
-    sqlite3_close(db);
+    EXPECT_EQ(testing_support::QueryInteger((FFolder.Path() / "ACCESSOR.db").string(),
+                                            "SELECT count(*) FROM ACCESSOR WHERE NAME = 'Edited by a test'"),
+              1);
 }
 
 TEST_F(DemoTest, ContentsOpensTheHelpWindow)

@@ -7,9 +7,8 @@
 #include <QPointer>
 #include <QTableView>
 
-#include <sqlite3.h>
-
 #include "qt/QtTesting.h"
+#include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/Forms.h"
@@ -58,32 +57,9 @@ protected:
     }
     void TearDown() override { Form.reset(); }
 
-    void Exec(const std::string& ASql)
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(FPath.c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, ASql.c_str(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
-    // The one text ASql answers on the file, as another program sees it.
-    std::string Query(const std::string& ASql)
-    {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(FPath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        std::string result = "<none>";
-        if (sqlite3_prepare_v2(db, ASql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(stmt, 0);
-            result = text ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return result;
-    }
+    void Exec(const std::string& ASql) { testing_support::ExecSql(FPath, ASql); }
+    // What ASql answers on the file, as another program sees it.
+    std::string Query(const std::string& ASql) { return testing_support::QuerySql(FPath, ASql); }
     QString Cell(int ARow, int AColumn) const { return View->model()->index(ARow, AColumn).data().toString(); }
     QString Title(int AColumn) const { return View->model()->headerData(AColumn, Qt::Horizontal).toString(); }
     QString Indicator(int ARow) const { return View->model()->headerData(ARow, Qt::Vertical).toString(); }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <set>
 
-#include "support/Faults.h"
+#include "support/Sql.h"
 
 namespace testing_support {
 

@@ -73,11 +73,6 @@ private:
 // PRAGMA integrity_check on APath: "ok" for a sound file.
 std::string IntegrityCheck(const std::string& APath);
 
-// Runs SQL on APath through a plain connection; raises std::runtime_error.
-void ExecSql(const std::string& APath, const std::string& ASql);
-// The first column of every row ASql gives, as text ("<null>" for NULL),
-// rows joined by '|'.
-std::string QuerySql(const std::string& APath, const std::string& ASql);
 
 // In a child: gives up root for an ordinary user (nobody), so that file
 // permissions hold. False when that failed; true also when not root.
