@@ -1,6 +1,7 @@
-// A form of 100,000 controls builds, is walked, gets its peers and is torn
-// down; each step is linear, so the test finishes quickly (no timing is
-// asserted here; bench/ measures).
+// A form of 100,000 controls builds, is walked, laid out, gets its peers
+// and is torn down, with every control in its place. What each step costs
+// as the form grows is measured by bench/controls_bench (300,000 controls
+// against 100,000), not here.
 #include <gtest/gtest.h>
 
 #include "vcl/controls/ExtCtrls.h"

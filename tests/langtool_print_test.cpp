@@ -68,13 +68,19 @@ TEST_F(LangtoolPrint, UsageAndUnreadableInput)
         EXPECT_EQ(run.Out, "") << c.Args.back();
     }
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"print", "--help"},
-                                                 std::vector<std::string>{"print", "Bad.dfm", "-h"}}) {
-        const TRun help = Run(args);
-        EXPECT_EQ(help.ExitCode, 0);
-        EXPECT_EQ(help.Out.rfind("usage: langtool print FORM [--encoding NAME]\n", 0), 0u) << help.Out;
-        EXPECT_EQ(help.Err, "");
-    }
+    // The help, also asked for after an argument, names the argument and
+    // the option and explains every exit status the cases above give.
+    const TRun help = Run({"print", "--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_EQ(help.Err, "");
+    EXPECT_EQ(help.Out.rfind("usage: langtool print FORM [--encoding NAME]\n", 0), 0u) << help.Out;
+    for (const char* part : {"\narguments:\n  FORM ", "\n  --encoding NAME ", "\nexit status:\n  0  success\n",
+                             "\n  2  bad usage", "\n  3  "})
+        EXPECT_NE(help.Out.find(part), std::string::npos) << part << " in:\n" << help.Out;
+    const TRun late = Run({"print", "Bad.dfm", "-h"});
+    EXPECT_EQ(late.ExitCode, 0);
+    EXPECT_EQ(late.Out, help.Out);
+    EXPECT_EQ(late.Err, "");
 }
 
 TEST_F(LangtoolPrint, WritesTheNormalForm)

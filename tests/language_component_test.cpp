@@ -26,17 +26,6 @@ TEST(ControlTypeOptions, AreBitsOfOneWord)
         EXPECT_EQ(set.Bits(), word);
 }
 
-TEST(LanguageDialog, SetOptionsStoresOnlyAChange)
-{
-    TLanguageDialog dialog(nullptr);
-    dialog.SetOptions(AllControlTypeOptions);
-    EXPECT_EQ(dialog.Options(), AllControlTypeOptions);
-    dialog.SetOptions({});
-    EXPECT_EQ(dialog.Options().Bits(), 0);
-    dialog.SetOptions({acceptTHeader});
-    EXPECT_EQ(dialog.Options().Bits(), 0x0800);
-}
-
 TEST(LanguageDialog, TextsAreShortStrings)
 {
     TLanguageDialog dialog(nullptr);

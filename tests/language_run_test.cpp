@@ -1,11 +1,11 @@
 // One translation run: its languages, its failures, the picker, and what a
 // run leaves behind.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "language/FormLanguage.h"
 #include "vcl/stream/Stream.h"
 #include "support/LanguageFixture.h"
+#include "support/Sql.h"
 #include "support/TranslationTables.h"
 
 using namespace vcl;
@@ -157,14 +157,16 @@ TEST_F(RunTest, PickerOffersTheColumnsAndTheChoiceIsTranslatedInto)
 
 TEST_F(RunTest, PickerAcceptedWithNothingCheckedKeepsLanguage)
 {
-    // The index exists under the lower-case code, which no column carries,
-    // so no button is checked; the code is used as given.
+    // The index of the native texts exists only under the lower-case code,
+    // which no column carries, so no button is checked; the code is used as
+    // given. (SQLite's index names ignore case: the table must not have
+    // LOWER_ENG as well, or this index could not be made.)
     testing_support::MakeTranslationTable(FFolder.Folder(), "LOWER", {"ENG", "SWE"},
-                                          {{"Panel", "Panel sv"}}, {});
-    sqlite3* db = nullptr;
-    sqlite3_open((FFolder.Folder() + "LOWER.db").c_str(), &db);
-    sqlite3_exec(db, "CREATE INDEX \"LOWER_eng\" ON \"LOWER\" (\"ENG\")", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+                                          {{"Panel", "Panel sv"}}, {"SWE"});
+    testing_support::ExecSql(FFolder.Folder() + "LOWER.db", "CREATE INDEX \"LOWER_eng\" ON \"LOWER\" (\"ENG\")");
+    ASSERT_EQ(testing_support::QuerySql(FFolder.Folder() + "LOWER.db",
+                                        "SELECT name FROM sqlite_schema WHERE type = 'index' ORDER BY name"),
+              "LOWER_SWE|LOWER_eng");
     FDialog->SetTable("LOWER");
     FDialog->SetNativeLanguage("eng");
     FDialog->SetShowDialog(true);
@@ -208,17 +210,19 @@ TEST_F(RunTest, NoRunWhileAnotherIsInProgress)
 TEST_F(RunTest, NoLockIsHeldWhileThePickerWaits)
 {
     FDialog->SetShowDialog(true);
-    int writeResult = -1;
+    std::string writeError = "<not written>";
     FHeadless->ModalResponder = [&](TCustomForm&) {
-        sqlite3* db = nullptr;
-        sqlite3_open((FFolder.Folder() + "STRINGS.db").c_str(), &db);
-        writeResult = sqlite3_exec(db, "INSERT INTO STRINGS VALUES ('Late', 'Sen', 'Myöhään')", nullptr, nullptr,
-                                   nullptr);
-        sqlite3_close(db);
+        try {
+            testing_support::ExecSql(FFolder.Folder() + "STRINGS.db",
+                                     "INSERT INTO STRINGS VALUES ('Late', 'Sen', 'Myöhään')");
+            writeError.clear();
+        } catch (const std::runtime_error& e) {
+            writeError = e.what();
+        }
         return mrOk;
     };
     ASSERT_TRUE(FDialog->Execute(FForm.get()));
-    EXPECT_EQ(writeResult, SQLITE_OK);
+    EXPECT_EQ(writeError, "");
 }
 
 TEST_F(RunTest, NoComponentWithoutPickerRelabelsNothing)
