@@ -36,6 +36,7 @@
 #include <QTranslator>
 #endif
 
+#include "Ratios.h"
 #include "vcl/db/DbTables.h"
 
 namespace {
@@ -410,65 +411,6 @@ void OpenRawSqlite(benchmark::State& AState)
     }
 }
 
-// ---------------------------------------------------------------------------
-// Ratios against the targets
-
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    TRatioReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& ARuns) override
-    {
-        ConsoleReporter::ReportRuns(ARuns);
-        for (const Run& run : ARuns)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                FNanos[run.benchmark_name()] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nratios (target in brackets):\n";
-        for (int rows : kSizes)
-            Ratio(out, "lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite/" + std::to_string(rows), 1.3);
-        Ratio(out, "lookup/ttable/1000000", "lookup/ttable/1000", 3.0);
-        // For information: against a raw statement with the same page cache.
-        for (int rows : kSizes)
-            Ratio(out, "lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite_cached/" + std::to_string(rows), 0);
-        Ratio(out, "open/ttable/1000000", "open/ttable/1000", 2.0);
-    }
-
-private:
-    static double Multiplier(benchmark::TimeUnit AUnit)
-    {
-        switch (AUnit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1;
-        }
-    }
-
-    void Ratio(std::ostream& AOut, const std::string& ATop, const std::string& ABottom, double ATarget)
-    {
-        auto top = FNanos.find(ATop), bottom = FNanos.find(ABottom);
-        if (top == FNanos.end() || bottom == FNanos.end())
-            return;
-        const double ratio = top->second / bottom->second;
-        char line[256];
-        if (ATarget > 0)
-            std::snprintf(line, sizeof line, "  %-24s / %-31s = %5.2f  [<= %.1f] %s\n", ATop.c_str(), ABottom.c_str(),
-                          ratio, ATarget, ratio <= ATarget ? "met" : "MISSED");
-        else
-            std::snprintf(line, sizeof line, "  %-24s / %-31s = %5.2f\n", ATop.c_str(), ABottom.c_str(), ratio);
-        AOut << line;
-    }
-
-    std::map<std::string, double> FNanos;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -494,13 +436,20 @@ int main(int argc, char** argv)
     add("open/ttable", OpenTTable);
     add("open/raw_sqlite", OpenRawSqlite);
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    // Against the layer's targets; against a raw statement with the same
+    // page cache for information.
+    std::vector<bench::TRatio> ratios;
+    const auto ratio = [&](const std::string& ATop, const std::string& ABottom, double ATarget) {
+        ratios.push_back({ATop + " / " + ABottom, {ATop}, {ABottom}, ATarget});
+    };
+    for (int rows : kSizes)
+        ratio("lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite/" + std::to_string(rows), 1.3);
+    ratio("lookup/ttable/1000000", "lookup/ttable/1000", 3.0);
+    for (int rows : kSizes)
+        ratio("lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite_cached/" + std::to_string(rows), 0);
+    ratio("open/ttable/1000000", "open/ttable/1000", 2.0);
+    const int status = bench::RunBenchmarks(argc, argv, ratios);
     std::error_code error;
     std::filesystem::remove_all(RunFolder(), error);
-    return 0;
+    return status;
 }

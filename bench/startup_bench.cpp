@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
+
+#include "Ratios.h"
 
 extern char** environ;
 
@@ -69,44 +69,14 @@ void Bare(benchmark::State& AState) { Process(AState, kBin + "bare_window", {});
 BENCHMARK(Bare)->Name("startup/bare_window")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(Demo)->Name("startup/demo")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& ARuns) override
-    {
-        ConsoleReporter::ReportRuns(ARuns);
-        for (const Run& run : ARuns) {
-            if (run.error_occurred)
-                continue;
-            FWall[run.benchmark_name()] = run.GetAdjustedRealTime();
-            FPeak[run.benchmark_name()] = run.counters.at("peak_kib");
-        }
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* demo = "startup/demo/min_time:2.000/real_time";
-        const char* bare = "startup/bare_window/min_time:2.000/real_time";
-        if (FWall.count(demo) && FWall.count(bare))
-            std::printf("\nratios (target)\n  wall time demo / bare window:   %.2f (<= 1.3)\n"
-                        "  peak memory demo / bare window: %.2f (<= 1.2)\n",
-                        FWall[demo] / FWall[bare], FPeak[demo] / FPeak[bare]);
-    }
-
-private:
-    std::map<std::string, double> FWall;
-    std::map<std::string, double> FPeak;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const std::string demo = "startup/demo/min_time:2.000/real_time";
+    const std::string bare = "startup/bare_window/min_time:2.000/real_time";
+    return bench::RunBenchmarks(argc, argv,
+                                {{"wall time, demo / bare window", {demo}, {bare}, 1.3},
+                                 {"peak memory, demo / bare window", {demo, "peak_kib"}, {bare, "peak_kib"}, 1.2}});
 }

@@ -17,14 +17,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "Ratios.h"
 #include "language/Language.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
@@ -250,51 +249,14 @@ void Execute(benchmark::State& AState)
 BENCHMARK(BareLookup)->Name("lookup/bare");
 BENCHMARK(Execute)->Name("execute")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// Prints the target ratios from the runs' own figures.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& ARuns) override
-    {
-        ConsoleReporter::ReportRuns(ARuns);
-        for (const Run& run : ARuns)
-            if (!run.error_occurred)
-                FNanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() *
-                                                     (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
-        for (const Run& run : ARuns)
-            if (auto texts = run.counters.find("texts"); texts != run.counters.end())
-                FTexts[run.benchmark_name()] = texts->second;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double bare = FNanoseconds["lookup/bare"];
-        std::printf("\nratios (target)\n");
-        for (const char* size : {"1000", "10000", "100000"}) {
-            const std::string name = std::string("execute/") + size;
-            if (!FNanoseconds.count(name) || bare <= 0)
-                continue;
-            std::printf("  per text, %6s controls / bare lookup: %.2f (<= 1.3)\n", size,
-                        FNanoseconds[name] / FTexts[name] / bare);
-        }
-        if (FNanoseconds.count("execute/1000") && FNanoseconds.count("execute/100000"))
-            std::printf("  100,000 controls / 1,000 controls:        %.1f (<= 110)\n",
-                        FNanoseconds["execute/100000"] / FNanoseconds["execute/1000"]);
-    }
-
-private:
-    std::map<std::string, double> FNanoseconds;
-    std::map<std::string, double> FTexts;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<bench::TRatio> ratios;
+    for (const char* size : {"1000", "10000", "100000"})
+        ratios.push_back({std::string("per text, execute/") + size + " / lookup/bare",
+                          {std::string("execute/") + size, "", "texts"}, {"lookup/bare"}, 1.3});
+    ratios.push_back({"execute/100000 / execute/1000", {"execute/100000"}, {"execute/1000"}, 110});
+    return bench::RunBenchmarks(argc, argv, ratios);
 }
