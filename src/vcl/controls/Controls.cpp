@@ -986,25 +986,25 @@ bool DispatchKey(TWinControl& AControl, TKey& AKey, Call ACall)
 bool TWinControl::DoKeyDown(std::uint16_t& AKey, TShiftState AShift)
 {
     return DispatchKey(*this, AKey,
-                       [AShift](TWinControl& AWhom, std::uint16_t& AKey) { AWhom.FOnKeyDown(&AWhom, AKey, AShift); });
+                       [AShift](TWinControl& AWhom, std::uint16_t& AWhomKey) { AWhom.FOnKeyDown(&AWhom, AWhomKey, AShift); });
 }
 
 bool TWinControl::DoKeyUp(std::uint16_t& AKey, TShiftState AShift)
 {
     return DispatchKey(*this, AKey,
-                       [AShift](TWinControl& AWhom, std::uint16_t& AKey) { AWhom.FOnKeyUp(&AWhom, AKey, AShift); });
+                       [AShift](TWinControl& AWhom, std::uint16_t& AWhomKey) { AWhom.FOnKeyUp(&AWhom, AWhomKey, AShift); });
 }
 
 bool TWinControl::DoKeyPress(char32_t& AKey)
 {
-    return DispatchKey(*this, AKey, [](TWinControl& AWhom, char32_t& AKey) {
-        AWhom.FOnKeyPress(&AWhom, AKey);
-        if (AKey != 0 && AWhom.FOnUTF8KeyPress) {
+    return DispatchKey(*this, AKey, [](TWinControl& AWhom, char32_t& AWhomKey) {
+        AWhom.FOnKeyPress(&AWhom, AWhomKey);
+        if (AWhomKey != 0 && AWhom.FOnUTF8KeyPress) {
             std::string text;
-            EncodeUtf8(text, AKey);
+            EncodeUtf8(text, AWhomKey);
             AWhom.FOnUTF8KeyPress(&AWhom, text);
             char32_t code = 0;
-            AKey = text.empty() ? 0 : (DecodeUtf8(text, 0, code) ? code : AKey);
+            AWhomKey = text.empty() ? 0 : (DecodeUtf8(text, 0, code) ? code : AWhomKey);
         }
     });
 }
