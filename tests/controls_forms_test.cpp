@@ -34,6 +34,14 @@ T* Make(TComponent* AOwner, TWinControl* AParent, const std::string& AName = {})
     return control;
 }
 
+}  // namespace
+
+namespace vcl {
+void PrintTo(const TPoint& APoint, std::ostream* AOut) { *AOut << "(" << APoint.X << ", " << APoint.Y << ")"; }
+}  // namespace vcl
+
+namespace {
+
 // The picker's description, read as a plain TForm.
 std::unique_ptr<TComponent> ReadPicker()
 {
@@ -133,6 +141,60 @@ TEST(AlignLayout, HiddenControlsTakeNoPlaceAndOrderFollowsPosition)
     // An aligned control moved by code goes back to its place.
     lower->SetTop(60);
     EXPECT_EQ(lower->BoundsRect(), Bounds(2, 2, 96, 10));
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+TEST(ScrollBox, ScrollInViewMovesAsLittleAsItTakes)
+{
+    // A 100x50 box over content 300x200: a panel at (20, 40) holds the
+    // controls, so their place in the content is 20 and 40 further on.
+    struct TCase {
+        const char* What;
+        TPoint From;
+        TRect Bounds;  // in the inner panel
+        TPoint Expected;
+    };
+    const TCase cases[] = {
+        {"already whole in view: no move", {0, 0}, Bounds(0, 0, 10, 10), {0, 0}},
+        {"below: its bottom edge comes to the view's", {0, 0}, Bounds(0, 100, 10, 20), {0, 110}},
+        {"above: its top edge comes to the view's", {0, 150}, Bounds(0, 30, 10, 20), {0, 70}},
+        {"right and below at once", {0, 0}, Bounds(200, 100, 30, 20), {150, 110}},
+        {"left of the view", {120, 0}, Bounds(10, 0, 10, 10), {30, 0}},
+        {"taller than the view: its top", {0, 0}, Bounds(0, 80, 10, 80), {0, 120}},
+        {"beyond the content: clipped to its end", {0, 0}, Bounds(0, 170, 10, 10), {0, 150}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TScrollBox box(nullptr);
+        box.SetBorderStyle(bsNone);
+        box.SetBounds(0, 0, 100, 50);
+        auto* inner = Make<TPanel>(&box, &box);
+        inner->SetBounds(20, 40, 280, 160);
+        auto* control = Make<TPanel>(&box, inner);
+        control->SetBounds(c.Bounds.Left, c.Bounds.Top, c.Bounds.Width(), c.Bounds.Height());
+        box.SetScrollPosition(c.From);
+        box.ScrollInView(control);
+        EXPECT_EQ(box.ScrollPosition(), c.Expected);
+    }
+}
+
+TEST(ScrollBox, ScrollPositionStaysWithinTheContentAndIgnoresControlsOutside)
+{
+    TScrollBox box(nullptr);
+    box.SetBorderStyle(bsNone);
+    box.SetBounds(0, 0, 100, 50);
+    auto* child = Make<TPanel>(&box, &box);
+    child->SetBounds(0, 0, 150, 80);
+    box.SetScrollPosition({500, -5});
+    EXPECT_EQ(box.ScrollPosition(), (TPoint{50, 0}));
+    box.SetScrollPosition({10, 20});
+    TPanel outside(nullptr);
+    box.ScrollInView(&outside);
+    box.ScrollInView(&box);
+    box.ScrollInView(nullptr);
+    EXPECT_EQ(box.ScrollPosition(), (TPoint{10, 20}));
 }
 
 // ---------------------------------------------------------------------------

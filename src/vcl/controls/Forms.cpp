@@ -87,6 +87,43 @@ TPoint TScrollingWinControl::ScrollRange() const
     return range;
 }
 
+void TScrollingWinControl::SetScrollPosition(TPoint APosition)
+{
+    const TPoint range = ScrollRange();
+    APosition.X = std::max(0, std::min(APosition.X, range.X - ClientWidth()));
+    APosition.Y = std::max(0, std::min(APosition.Y, range.Y - ClientHeight()));
+    if (APosition == ScrollPosition())
+        return;
+    FHorzScrollBar->SetPosition(APosition.X);
+    FVertScrollBar->SetPosition(APosition.Y);
+    PeerChanged(TChange::State);
+}
+
+void TScrollingWinControl::ScrollInView(const TControl* AControl)
+{
+    if (!AControl || AControl == this || !ContainsControl(AControl))
+        return;
+    // Its bounds in the content's coordinates.
+    TRect bounds = AControl->BoundsRect();
+    for (const TWinControl* parent = AControl->Parent(); parent != this; parent = parent->Parent()) {
+        bounds.Left += parent->Left();
+        bounds.Right += parent->Left();
+        bounds.Top += parent->Top();
+        bounds.Bottom += parent->Top();
+    }
+    // One axis: the least move that shows [ALow, AHigh) in a view of AView.
+    const auto into = [](int APosition, int ALow, int AHigh, int AView) {
+        if (AHigh > APosition + AView)
+            APosition = AHigh - AView;
+        if (ALow < APosition)
+            APosition = ALow;
+        return APosition;
+    };
+    const TPoint position = ScrollPosition();
+    SetScrollPosition({into(position.X, bounds.Left, bounds.Right, ClientWidth()),
+                       into(position.Y, bounds.Top, bounds.Bottom, ClientHeight())});
+}
+
 VCL_BEGIN_CLASS(TScrollBox)
     VCL_PUBLISH(Align)
     VCL_PUBLISH(AutoScroll)

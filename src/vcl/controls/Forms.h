@@ -98,6 +98,15 @@ class TScrollingWinControl : public TWinControl {
     void SetHorzScrollBar(const TControlScrollBar* AValue) { if (AValue) FHorzScrollBar->Assign(*AValue); }
     TControlScrollBar* VertScrollBar() const { return FVertScrollBar.get(); }
     void SetVertScrollBar(const TControlScrollBar* AValue) { if (AValue) FVertScrollBar->Assign(*AValue); }
+    // Where the content is scrolled to (the scroll bars' Position): the
+    // client area shows the children from this point on. Setting it clips
+    // it to what lies beyond the client area (never below 0).
+    TPoint ScrollPosition() const { return {FHorzScrollBar->Position(), FVertScrollBar->Position()}; }
+    void SetScrollPosition(TPoint APosition);
+    // Scrolls as little as it takes for AControl, a control anywhere inside,
+    // to show whole (its top left corner where it is larger than the client
+    // area). Nothing for a control that is not inside.
+    void ScrollInView(const TControl* AControl);
 
 private:
     std::unique_ptr<TControlScrollBar> FHorzScrollBar;

@@ -98,6 +98,10 @@ int TQtFormWindow::MenuBarHeight() const
 void TQtFormWindow::SetClientSize(QSize AClientSize)
 {
     FClientSize = AClientSize;
+    // Nothing to size until the peer has pushed the model's client size
+    // (a menu bar or a border style may come first).
+    if (!FClientSize.isValid())
+        return;
     QSize size(AClientSize.width(), AClientSize.height() + MenuBarHeight());
     if (FSizeable) {
         setMinimumSize(0, 0);
@@ -331,6 +335,19 @@ QWidget* TQtWSScrollBox::CreateWidget(QWidget* AParent)
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("ScrollContent"));
     area->setWidget(content);
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()}) {
+        // A range known only once the area is laid out takes the model's
+        // position then.
+        QObject::connect(bar, &QScrollBar::rangeChanged, area, [this, life = Life()] {
+            if (!life.expired())
+                ShowScrollPosition();
+        });
+        // The user's scrolling (bar, wheel, keys, focus) goes to the model.
+        QObject::connect(bar, &QScrollBar::valueChanged, area, [this, life = Life()] {
+            if (!life.expired())
+                UserScrolled();
+        });
+    }
     return area;
 }
 
@@ -359,6 +376,32 @@ void TQtWSScrollBox::UpdateState()
     area->setHorizontalScrollBarPolicy(policy);
     area->setVerticalScrollBarPolicy(policy);
     FitContent();
+    ShowScrollPosition();
+}
+
+void TQtWSScrollBox::ShowScrollPosition()
+{
+    QScrollArea* area = Area();
+    if (!area)
+        return;
+    const TPoint position = Box().ScrollPosition();
+    FShowingPosition = true;
+    area->horizontalScrollBar()->setValue(position.X);
+    area->verticalScrollBar()->setValue(position.Y);
+    FShowingPosition = false;
+}
+
+void TQtWSScrollBox::UserScrolled()
+{
+    QScrollArea* area = Area();
+    // Before the area is shown its bars' ranges are not yet its own: a
+    // value they clip then is no position the user chose.
+    if (FShowingPosition || !area || !area->isVisible())
+        return;
+    const TPoint position{area->horizontalScrollBar()->value(), area->verticalScrollBar()->value()};
+    if (position == Box().ScrollPosition())
+        return;
+    WriteToModel(TChange::State, [&] { Box().SetScrollPosition(position); });
 }
 
 void TQtWSScrollBox::UpdateChildren() { FitContent(); }

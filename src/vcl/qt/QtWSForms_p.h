@@ -5,7 +5,8 @@
 //                                   the client area below it at the model's
 //                                   client size; Enter, Esc and closing go
 //                                   to the model
-//   TQtWSScrollBox    TScrollBox    QScrollArea whose content fits the children
+//   TQtWSScrollBox    TScrollBox    QScrollArea whose content fits the children,
+//                                   scrolled where the model says
 // and what the widget set does with forms: show, hide, run modally.
 #pragma once
 
@@ -112,6 +113,12 @@ private:
     QScrollArea* Area() const;
     // The content is as large as the children reach, at least the viewport.
     void FitContent();
+    // The scroll bars at the model's ScrollPosition.
+    void ShowScrollPosition();
+    // The bars moved: their position, when the user moved them, to the model.
+    void UserScrolled();
+
+    bool FShowingPosition = false;
 };
 
 void ShowFormWindow(TCustomForm& AForm);
