@@ -180,7 +180,7 @@ TEST_F(DemoFormTest, PopupLanguageTranslatesTheRecordedControl)
         strip = picker.Panel2->Caption();
         TScrollBox& box = *picker.ScrollBoxLanguages;
         for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button->Caption() == "FIN")
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
                 button->SetChecked(true);
         return mrOk;
     };
@@ -242,7 +242,7 @@ TEST_F(DemoFormTest, TheTourEndsInOneLanguage)
     FHeadless->ModalResponder = [&](TCustomForm& AForm) {
         TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
         for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button->Caption() == pick)
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == pick)
                 button->SetChecked(true);
         return mrOk;
     };

@@ -309,7 +309,7 @@ TEST_F(DemoTable, DeletedWhileOpenTheTableRefusesEditsAndTheFormStillTranslates)
     FHeadless->ModalResponder = [](TCustomForm& APicker) {
         TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
         for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button->Caption() == "FIN")
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
                 button->SetChecked(true);
         return mrOk;
     };

@@ -36,13 +36,14 @@ protected:
             FPickerStrip = picker.Panel2->Caption();
             FOffered.clear();
             TScrollBox& box = *picker.ScrollBoxLanguages;
-            for (int i = 0; i < box.ControlCount(); ++i) {
-                auto& button = dynamic_cast<TRadioButton&>(*box.Controls(i));
-                FOffered.push_back({button.Caption(), button.Left(), button.Top(), button.Width(), button.Checked()});
-            }
+            // The radio buttons; the labels beside them name the languages.
+            for (int i = 0; i < box.ControlCount(); ++i)
+                if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)))
+                    FOffered.push_back(
+                        {button->Caption(), button->Left(), button->Top(), button->Width(), button->Checked()});
             for (int i = 0; i < box.ControlCount() && !AChoose.empty(); ++i)
-                if (auto& button = dynamic_cast<TRadioButton&>(*box.Controls(i)); button.Caption() == AChoose)
-                    button.SetChecked(true);
+                if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == AChoose)
+                    button->SetChecked(true);
             return AResult;
         };
     }

@@ -100,6 +100,13 @@ void OpenFallbacks()
 
 }  // namespace
 
+void CloseFallbacks()
+{
+    TFallbacks& fallbacks = Fallbacks();
+    fallbacks.Columns.clear();
+    fallbacks.Opened = false;
+}
+
 bool LookUpText(const std::string& AKey, std::string& ATranslation)
 {
     TRunState& state = RunState();
@@ -232,12 +239,17 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     FLanguage = UpperCaseCode(FLanguage);
     const std::string sourceLanguage = FCurrentLanguage.empty() ? FNativeLanguage : FCurrentLanguage;
 
+    detail::TFallbacks& fallbacks = detail::Fallbacks();
+    fallbacks.Database = Database();
+    fallbacks.Table = Table();
+    fallbacks.SourceLanguage = sourceLanguage;
+
     bool accepted = true;
     std::optional<TTable::TReadBatch> batch;
     try {
         OpenTable(*this, sourceLanguage);
         if (FShowDialog)
-            accepted = detail::PickLanguage(AComponent, *state.LanguageColumns, sourceLanguage, FLanguage);
+            accepted = detail::PickLanguage(*this, AComponent, *state.LanguageColumns, sourceLanguage, FLanguage);
         // The lookups' read transaction, taken once the picker is closed: a
         // table that another process keeps locked fails the run here.
         if (accepted)
@@ -255,10 +267,6 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         return false;
     }
     state.TargetColumn = static_cast<std::int16_t>(column);
-    detail::TFallbacks& fallbacks = detail::Fallbacks();
-    fallbacks.Database = Database();
-    fallbacks.Table = Table();
-    fallbacks.SourceLanguage = sourceLanguage;
     detail::TranslateComponent(*this, AComponent);
     batch.reset();
     FCurrentLanguage = FLanguage;

@@ -45,6 +45,10 @@ bool LookUp(std::string& ATranslation);
 // and takes the target text of the row where it is found. Sets LookupKey
 // and KeyFound. A column whose index cannot be opened is passed over.
 bool LookUpText(const std::string& AKey, std::string& ATranslation);
+// Closes the other languages' tables that LookUpText opened; the next
+// lookup that needs them opens them again. The picker closes them before
+// it waits for the user, so that no read transaction stays open meanwhile.
+void CloseFallbacks();
 
 // Relabels ARoot by the rules of the dialog's Options (CollectTextSlots),
 // slot by slot: each text is read, looked up (LookUpText) and, when found,

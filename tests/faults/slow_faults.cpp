@@ -83,7 +83,7 @@ TEST_F(SlowFaults, StringsLockedWhileThePickerIsOpenFailsOnceAndChangesNothing)
         holder = std::make_unique<TLockHolder>(Strings(), "BEGIN EXCLUSIVE");
         TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
         for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button->Caption() == "FIN")
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
                 button->SetChecked(true);
         return mrOk;
     };

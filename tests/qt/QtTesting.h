@@ -10,12 +10,24 @@
 
 #include <cstdlib>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "vcl/controls/Forms.h"
 #include "vcl/qt/QtWidgetSet.h"
+
+// Qt's texts in test messages as text, not as bytes (found by argument-
+// dependent lookup, so in Qt's namespace: the global one).
+inline void PrintTo(const QString& AText, std::ostream* AOut) { *AOut << '"' << AText.toStdString() << '"'; }
+inline void PrintTo(const QStringList& ATexts, std::ostream* AOut)
+{
+    *AOut << '{';
+    for (qsizetype i = 0; i < ATexts.size(); ++i)
+        *AOut << (i ? ", " : "") << '"' << ATexts[i].toStdString() << '"';
+    *AOut << '}';
+}
 
 namespace easier::test {
 

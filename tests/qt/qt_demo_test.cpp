@@ -259,6 +259,149 @@ TEST_F(DemoTest, PickerListsFiveLanguagesAndScrolls)
     EXPECT_TRUE(scrolls);
 }
 
+// Qt's warnings ("QWidget::setMinimumSize: ... Negative sizes"), collected
+// instead of printed; but for the offscreen platform's own notes on what
+// it cannot do, which the pop-up menu raises and no display shows.
+class TWarnings {
+public:
+    TWarnings() { FPrevious = qInstallMessageHandler(&Collect); }
+    ~TWarnings() { qInstallMessageHandler(FPrevious); }
+    static QStringList& Messages()
+    {
+        static QStringList messages;
+        return messages;
+    }
+
+private:
+    static void Collect(QtMsgType AType, const QMessageLogContext&, const QString& AMessage)
+    {
+        if (AType != QtDebugMsg && AType != QtInfoMsg && !AMessage.startsWith("This plugin does not support"))
+            Messages() << AMessage;
+    }
+    QtMessageHandler FPrevious = nullptr;
+};
+
+// One row of the picker, top to bottom.
+struct TPickerRow {
+    QString Code, Name, Share;  // the radio button's caption and its labels
+    bool Checked = false;
+    bool Visible = false;  // the button whole inside the scroll area's viewport
+    // "FRA français 100%".
+    QString Texts() const { return Code + ' ' + Name + ' ' + Share; }
+};
+
+QStringList Texts(const std::vector<TPickerRow>& ARows)
+{
+    QStringList texts;
+    for (const TPickerRow& row : ARows)
+        texts << row.Texts();
+    return texts;
+}
+
+// The checked rows' codes, "(hidden)" after one out of view.
+QStringList Checked(const std::vector<TPickerRow>& ARows)
+{
+    QStringList checked;
+    for (const TPickerRow& row : ARows)
+        if (row.Checked)
+            checked << row.Code + (row.Visible ? "" : " (hidden)");
+    return checked;
+}
+
+std::vector<TPickerRow> PickerRows(QWidget& APicker)
+{
+    auto* area = APicker.findChild<QScrollArea*>("ScrollBoxLanguages");
+    std::vector<TPickerRow> rows;
+    for (int i = 1;; ++i) {
+        auto* name = area->findChild<QLabel*>("LanguageName" + QString::number(i));
+        auto* share = area->findChild<QLabel*>("LanguageShare" + QString::number(i));
+        if (!name || !share)
+            break;
+        TPickerRow row{{}, name->text(), share->text()};
+        for (QRadioButton* button : area->findChildren<QRadioButton*>())
+            if (button->geometry().top() == name->geometry().top()) {
+                row.Code = button->text();
+                row.Checked = button->isChecked();
+                const QRect shown(button->mapTo(area->viewport(), QPoint(0, 0)), button->size());
+                row.Visible = area->viewport()->rect().contains(shown);
+            }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The texts in the picker that do not show whole: buttons, labels and
+// painted strips narrower than their text.
+QStringList CutTexts(QWidget& APicker)
+{
+    QStringList cut;
+    for (QAbstractButton* button : APicker.findChildren<QAbstractButton*>())
+        if (button->sizeHint().width() > button->width())
+            cut << button->text();
+    for (QLabel* label : APicker.findChildren<QLabel*>())
+        if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label->text();
+    for (const char* strip : {"Panel2", "Panel5"}) {
+        QWidget* panel = APicker.findChild<QWidget*>(strip);
+        // The strips paint in the picker's design font.
+        const QFontMetrics metrics(panel->font());
+        if (metrics.horizontalAdvance(panel->accessibleName()) > panel->width())
+            cut << panel->accessibleName();
+    }
+    return cut;
+}
+
+TEST_F(DemoTest, PickerShowsTheCheckedLanguageNamesAndShares)
+{
+    // The header's panel holds 13 texts; one of them has no German.
+    testing_support::ExecSql((FFolder.Path() / "STRINGS.db").string(), "UPDATE STRINGS SET DEU = '' WHERE ENG = 'As'");
+    Start();
+    // The whole form in French: the last of five, out of view at first.
+    auto* tabs = Widget<QWidget>("TabbedNotebook1")->findChild<QTabBar*>();
+    Language(tabs, Pick("FRA"), tabs->tabRect(0).center());
+    ASSERT_EQ(FForm->LanguageDialog1->CurrentLanguage(), "FRA");
+
+    TWarnings warnings;
+    std::vector<TPickerRow> rows;
+    QString caption;
+    QStringList buttons, cut;
+    Language(Widget("Header1"), [&](QWidget& APicker) {
+        rows = PickerRows(APicker);
+        caption = APicker.windowTitle();
+        for (const char* name : {"BitBtn1", "BitBtn2"})
+            buttons << APicker.findChild<QPushButton*>(name)->text();
+        cut = CutTexts(APicker);
+        QTest::keyClick(&APicker, Qt::Key_Escape);
+    });
+    EXPECT_EQ(FMenuText, "Langue");
+    EXPECT_EQ(Texts(rows), (QStringList{"ENG English 100%", "SWE svenska 100%", "FIN suomi 100%",
+                                        "DEU Deutsch 92%", Q("FRA fran\xC3\xA7" "ais 100%")}));
+    EXPECT_EQ(Checked(rows), QStringList{"FRA"});
+    // The picker's own texts in the current language.
+    EXPECT_EQ(caption, "Langue");
+    EXPECT_EQ(buttons, (QStringList{"Accepter", "Annuler"}));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join('|').toStdString();
+    EXPECT_TRUE(TWarnings::Messages().isEmpty()) << TWarnings::Messages().join('\n').toStdString();
+}
+
+TEST_F(DemoTest, PickerOfAControlWithoutTextsShowsNoShares)
+{
+    Start();
+    std::vector<TPickerRow> rows;
+    QString caption;
+    // A panel without a caption holds no text a run looks up.
+    FForm->Panel1->SetCaption("");
+    Language(Widget("Panel1"), [&](QWidget& APicker) {
+        rows = PickerRows(APicker);
+        caption = APicker.windowTitle();
+        QTest::keyClick(&APicker, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Texts(rows), (QStringList{"ENG English ", "SWE svenska ", "FIN suomi ", "DEU Deutsch ",
+                                        Q("FRA fran\xC3\xA7" "ais ")}));
+    EXPECT_EQ(Checked(rows), QStringList{"SWE"});
+    EXPECT_EQ(caption, Q("Spr\xC3\xA5k"));
+}
+
 TEST_F(DemoTest, GridEditIsWrittenToTheDemoTable)
 {
     Start();
