@@ -56,7 +56,7 @@ void PrintOverview(std::ostream& AOut)
             "       langtool --version\n"
             "\n"
             "Makes and fills translation tables, looks texts up in them, and reads,\n"
-            "prints and translates form descriptions without a screen.\n"
+            "prints, translates and checks form descriptions without a screen.\n"
             "\n"
             "commands:\n";
     std::size_t width = 0;

@@ -6,7 +6,7 @@ namespace langtool {
 const std::vector<const TCommand*>& Commands()
 {
     static const std::vector<const TCommand*> commands = {
-        &kCreate, &kImport, &kLookup, &kPrint, &kTranslate, &kHarvest,
+        &kCreate, &kImport, &kLookup, &kPrint, &kTranslate, &kHarvest, &kCheck,
     };
     return commands;
 }
