@@ -6,6 +6,8 @@
 //   chanlang --language CODE     comes up in that language instead (ENG: as designed)
 //   chanlang --screenshot FILE   shows the form, saves it as a PNG, ends
 //   chanlang --first-frame       ends once the translated form has painted (start-up timing)
+//   chanlang --translator        the translator's mode: texts not found are added to the
+//                                table, the pop-up edits translations, cut texts are outlined
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr std::string_view kUsage = "usage: chanlang [--language CODE] [--screenshot FILE | --first-frame]\n";
+constexpr std::string_view kUsage =
+    "usage: chanlang [--language CODE] [--translator] [--screenshot FILE | --first-frame]\n";
 
 }  // namespace
 
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
     std::string screenshot;
     std::string language;
     bool firstFrame = false;
+    bool translator = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -39,6 +43,10 @@ int main(int argc, char** argv)
         }
         if (arg == "--first-frame") {
             firstFrame = true;
+            continue;
+        }
+        if (arg == "--translator") {
+            translator = true;
             continue;
         }
         if (arg == "--language" && i + 1 < argc) {
@@ -62,6 +70,7 @@ int main(int argc, char** argv)
         vcl::Application->SetHelpFile("Lumera.hlp");
         if (!language.empty())
             chanlang::Form1->LanguageDialog1->SetLanguage(language);
+        chanlang::Form1->SetTranslatorMode(translator);
         if (!screenshot.empty())
             vcl::SaveFormImageWhenShown(*chanlang::Form1, screenshot, [&](bool ASaved) {
                 if (ASaved)

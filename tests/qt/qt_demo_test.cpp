@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -104,7 +105,8 @@ protected:
     }
 
     // Right-clicks AWidget (its viewport for a scroll area) and chooses the
-    // pop-up's only item; APicker answers the language picker that follows.
+    // pop-up's "Language", its only item (the first of two in the
+    // translator's mode); APicker answers the language picker that follows.
     void Language(QWidget* AWidget, std::function<void(QWidget& APicker)> APicker, QPoint AAt = {5, 5})
     {
         ASSERT_NE(AWidget, nullptr);
@@ -114,7 +116,7 @@ protected:
         ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 1);
+        ASSERT_EQ(menu->actions().size(), FForm->TranslatorMode() ? 2 : 1);
         FMenuText = menu->actions()[0]->text();
         bool answered = false;
         std::function<void()> answer = [&, APicker] {
@@ -400,6 +402,94 @@ TEST_F(DemoTest, PickerOfAControlWithoutTextsShowsNoShares)
                                         Q("FRA fran\xC3\xA7" "ais ")}));
     EXPECT_EQ(Checked(rows), QStringList{"SWE"});
     EXPECT_EQ(caption, Q("Spr\xC3\xA5k"));
+}
+
+// The cells of the demo table's rows whose English text is AText (no
+// quote in it), as "ENG;SWE;FIN;DEU;FRA", rows joined by '|'.
+QString StringsRows(const std::filesystem::path& AFolder, const std::string& AText)
+{
+    return Q(testing_support::QuerySql((AFolder / "STRINGS.db").string(),
+                                       "SELECT ENG || ';' || SWE || ';' || FIN || ';' || DEU || ';' || FRA "
+                                       "FROM STRINGS WHERE ENG = '" + AText + "' ORDER BY rowid")
+                 .c_str());
+}
+
+TEST_F(DemoTest, TranslatorRecordsAMissAndAnEditIsSavedShownAndKept)
+{
+    testing_support::ExecSql((FFolder.Path() / "STRINGS.db").string(), "DELETE FROM STRINGS WHERE ENG = 'Is not'");
+    Application->CreateForm(FForm);
+    FForm->SetTranslatorMode(true);
+    FForm->Show();
+    ASSERT_TRUE(WaitFor([] { return TopLevel("Form1") != nullptr; }));
+    // The miss: a new source row, the control left as it was.
+    EXPECT_EQ(StringsRows(FFolder.Path(), "Is not"), QString("Is not;;;;"));
+    EXPECT_EQ(Text("Panel1"), "Is not");
+
+    // Right click, the pop-up's second item, the dialog answered.
+    SendContextMenu(Widget("Panel1"), {5, 5});
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), Q("Redigera \xC3\xB6vers\xC3\xA4ttning..."));
+    QStringList sources, places;
+    bool answered = false;
+    std::function<void()> answer = [&] {
+        QWidget* dialog = ModalWidget();
+        if (!dialog || !dialog->isVisible()) {
+            WhenIdle(answer, 10);
+            return;
+        }
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            (label->text().contains('.') ? places : sources) << label->text();
+        auto* edit = dialog->findChild<QLineEdit*>("EditTranslation1");
+        edit->setFocus();
+        QTest::keyClicks(edit, Q("\xC3\x84r inte"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>("BitBtnSave"), Qt::LeftButton);
+        answered = true;
+    };
+    WhenIdle(answer, 10);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[1]).center());
+    ASSERT_TRUE(WaitFor([&] { return answered && !ModalWidget(); }));
+    EXPECT_TRUE(places.contains("Panel2.Panel1.Caption")) << places.join('|').toStdString();
+    EXPECT_TRUE(sources.contains("Is not")) << sources.join('|').toStdString();
+    // Relabelled at once, written.
+    EXPECT_EQ(Text("Panel1"), Q("\xC3\x84r inte"));
+    EXPECT_EQ(StringsRows(FFolder.Path(), "Is not"), Q("Is not;\xC3\x84r inte;;;"));
+
+    // Runs apply it: into English and back into Swedish.
+    Language(Widget("Panel1"), Pick("ENG"));
+    EXPECT_EQ(Text("Panel1"), "Is not");
+    Language(Widget("Panel1"), Pick("SWE"));
+    EXPECT_EQ(Text("Panel1"), Q("\xC3\x84r inte"));
+
+    // A restart, without the mode: the start-up run finds the new row.
+    delete FForm;
+    FForm = nullptr;
+    ASSERT_TRUE(WaitFor([] { return TopLevel("Form1") == nullptr; }));
+    Start();
+    EXPECT_EQ(Text("Panel1"), Q("\xC3\x84r inte"));
+    EXPECT_EQ(StringsRows(FFolder.Path(), "Is not"), Q("Is not;\xC3\x84r inte;;;"));
+}
+
+TEST_F(DemoTest, TranslatorOutlinesTheTextsThatDoNotFit)
+{
+    Application->CreateForm(FForm);
+    FForm->SetTranslatorMode(true);
+    FForm->Show();
+    ASSERT_TRUE(WaitFor([] { return TopLevel("Form1") != nullptr; }));
+    const auto outlined = [&](const char* AName) { return Widget(AName)->findChild<QWidget*>("Outline") != nullptr; };
+    // Swedish fits; "Seems to" does not in a 60-pixel section.
+    EXPECT_FALSE(outlined("Header1"));
+    Language(Widget("Header1"), Pick("ENG"));
+    EXPECT_TRUE(outlined("Header1"));
+    EXPECT_FALSE(outlined("Panel1"));
+    Language(Widget("Header1"), Pick("FIN"));
+    EXPECT_FALSE(outlined("Header1"));
+    // The mode off: no outlines.
+    Language(Widget("Header1"), Pick("ENG"));
+    ASSERT_TRUE(outlined("Header1"));
+    FForm->SetTranslatorMode(false);
+    EXPECT_FALSE(outlined("Header1"));
 }
 
 TEST_F(DemoTest, GridEditIsWrittenToTheDemoTable)

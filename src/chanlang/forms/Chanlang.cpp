@@ -1,5 +1,12 @@
 #include "chanlang/forms/Chanlang.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "chanlang/forms/Translator.h"
+#include "language/TextSlots.h"
+#include "vcl/controls/TextFit.h"
+
 namespace vcl::resources {
 extern const std::string_view ChanlangDfm;
 }
@@ -72,7 +79,7 @@ void TForm1::FormCreate(TObject*)
     HeaderSectionIndex = count > 0 ? count - 1 : 0;  // the last section's index
 }
 
-void TForm1::FormShow(TObject*) { LanguageDialog1->Execute(this); }
+void TForm1::FormShow(TObject*) { Translate(this); }
 
 void TForm1::PopupMenu1Popup(TObject*) { SelectedComponent = PopupMenu1->PopupComponent(); }
 
@@ -83,9 +90,116 @@ void TForm1::Language1Click(TObject*)
     if (!SelectedComponent)
         return;
     LanguageDialog1->SetShowDialog(true);
-    LanguageDialog1->Execute(SelectedComponent);
+    Translate(SelectedComponent);
 }
 
 void TForm1::Contents1Click(TObject*) { Application->HelpCommand(HELP_CONTENTS, 0); }
+
+// ---------------------------------------------------------------------------
+// The translator's mode
+
+void TForm1::SetTranslatorMode(bool AOn)
+{
+    if (AOn == FTranslatorMode)
+        return;
+    FTranslatorMode = AOn;
+    if (AOn) {
+        EditTranslation1 = new TMenuItem(this);
+        EditTranslation1->SetName("EditTranslation1");
+        EditTranslation1->SetCaption("Edit translation...");
+        EditTranslation1->SetOnClick(TNotifyEvent(this, &TForm1::EditTranslation1Click));
+        PopupMenu1->Items()->Add(EditTranslation1);
+        LanguageDialog1->SetOnTextNotFound(language::TTextNotFoundEvent(this, &TForm1::LanguageDialog1TextNotFound));
+        if (HandleAllocated())
+            OutlineTexts();
+        return;
+    }
+    delete EditTranslation1;
+    EditTranslation1 = nullptr;
+    LanguageDialog1->SetOnTextNotFound({});
+    for (TControl* control : FOutlined)
+        WidgetSet().OutlineControl(*control, false);
+    FOutlined.clear();
+}
+
+void TForm1::Translate(TComponent* AComponent)
+{
+    FMisses.clear();
+    LanguageDialog1->Execute(AComponent);
+    if (!FTranslatorMode)
+        return;
+    // The run has let the table go: the misses can be written now.
+    std::vector<std::string> misses;
+    misses.swap(FMisses);
+    try {
+        TTranslationStore(*LanguageDialog1).AddSourceRows(misses);
+    } catch (const Exception& e) {
+        Application->HandleException(e);
+    }
+    OutlineTexts();
+}
+
+void TForm1::LanguageDialog1TextNotFound(TObject*, TComponent*, const std::string&, const std::string& AText)
+{
+    FMisses.push_back(AText);
+}
+
+void TForm1::OutlineTexts()
+{
+    std::set<TControl*> cut;
+    for (const language::TTextSlot& slot : language::CollectTextSlots(this, LanguageDialog1->Options())) {
+        auto* control = dynamic_cast<TControl*>(slot.Component);
+        if (!control || slot.ReadsResultOf >= 0)
+            continue;
+        const std::optional<TTextFit> fit = MeasureTextFit(*control, slot.Property, slot.Get());
+        if (fit && !fit->Fits())
+            cut.insert(control);
+    }
+    for (TControl* control : FOutlined)
+        if (!cut.contains(control))
+            WidgetSet().OutlineControl(*control, false);
+    for (TControl* control : cut)
+        WidgetSet().OutlineControl(*control, true);
+    FOutlined = std::move(cut);
+}
+
+void TForm1::EditTranslation1Click(TObject*)
+{
+    if (!SelectedComponent)
+        return;
+    TComponent* component = SelectedComponent;
+    const TTranslationStore store(*LanguageDialog1);
+    std::vector<TTranslationEntry> entries;
+    std::vector<std::string> translations;
+    try {
+        entries = store.Entries(component);
+        if (entries.empty()) {
+            MessageDlg("No text of " + component->Name() + " is translated.", mtInformation, {mbOK}, 0);
+            return;
+        }
+        const std::unique_ptr<TFormEditTranslation> dialog(
+            new TFormEditTranslation(this, entries, store.SourceLanguage(), store.TargetLanguage()));
+        if (dialog->ShowModal() != mrOk)
+            return;
+        translations = dialog->Translations();
+        store.Save(entries, translations);
+    } catch (const Exception& e) {
+        Application->HandleException(e);
+        return;
+    }
+    // Each text changed shows at once as the next run would relabel it; a
+    // text no row holds and left empty stays as it is.
+    for (const language::TTextSlot& slot : language::CollectTextSlots(component, LanguageDialog1->Options())) {
+        const std::string key = language::SlotKey(slot, slot.Get());
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [&](const TTranslationEntry& AEntry) { return AEntry.Key == key; });
+        if (entry == entries.end() || slot.ReadsResultOf >= 0)
+            continue;
+        const std::string& translation = translations[static_cast<std::size_t>(entry - entries.begin())];
+        if (entry->Found ? translation != entry->Translation : !translation.empty())
+            slot.Set(translation);
+    }
+    OutlineTexts();
+}
 
 }  // namespace chanlang

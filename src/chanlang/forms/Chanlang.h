@@ -1,7 +1,12 @@
 // Chanlang: the demo main form "Easier", which comes up translated from
 // English into Swedish and translates any control through its pop-up
-// command "Language".
+// command "Language"; in the translator's mode its pop-up also edits the
+// translations of a control's texts (Translator.h).
 #pragma once
+
+#include <set>
+#include <string>
+#include <vector>
 
 #include "language/Language.h"
 #include "vcl/controls/Buttons.h"
@@ -69,6 +74,33 @@ class TForm1 : public vcl::TForm {
     void PopupMenu1Popup(vcl::TObject* Sender);
     // Opens the help file's contents.
     void Contents1Click(vcl::TObject* Sender);
+
+    // The translator's mode (chanlang --translator), off at first. While it
+    // is on, the pop-up holds "Edit translation..." (EditTranslation1),
+    // every text a run does not find becomes a new source row of the table
+    // (the text in the NativeLanguage column, the others empty) once the
+    // run is over, and each control whose text does not fit is outlined.
+    void SetTranslatorMode(bool AOn);
+    bool TranslatorMode() const { return FTranslatorMode; }
+    vcl::TMenuItem* EditTranslation1 = nullptr;
+    // Lists the texts of the control the pop-up menu was opened on with
+    // their translations into the current language; the ones the user
+    // changes and saves are written to the table in one transaction and
+    // relabel the control at once.
+    void EditTranslation1Click(vcl::TObject* Sender);
+
+private:
+    // LanguageDialog1->Execute(AComponent), then, in the translator's
+    // mode, the misses written and the outlines brought up to date.
+    void Translate(vcl::TComponent* AComponent);
+    void LanguageDialog1TextNotFound(vcl::TObject* Sender, vcl::TComponent* AComponent, const std::string& APath,
+                                     const std::string& AText);
+    // Outlines the controls whose texts do not fit, and no others.
+    void OutlineTexts();
+
+    bool FTranslatorMode = false;
+    std::vector<std::string> FMisses;  // of the run in progress
+    std::set<vcl::TControl*> FOutlined;
 };
 
 // The main form, once the application has created it.
