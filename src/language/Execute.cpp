@@ -1,13 +1,28 @@
 // The translation run: one call of Execute.
 //
+//   run state      RunState; LookUp and LookUpText, one text at a time
+//                  through key searches
+//   slot by slot   TranslateSlotBySlot: each text read, looked up and
+//                  written in turn
+//   batched        TBatchedRun: every text read first, then looked up in
+//                  one statement per language searched, then written; the
+//                  run Execute makes, with the same texts, order and
+//                  results as slot by slot
+//   lookup cache   the outcomes of a component's earlier runs, reused while
+//                  the table's change stamp stays the same
+//   Execute        the run itself
+//
 // The table and the column list live from the opening to the tear-down of
 // one run; the picker only while the user chooses. Lookups run inside one
-// read transaction, taken after the picker has closed. A text that the
-// current language lacks is looked for in the other languages' columns,
-// each through a table of its own opened on its index at the first need.
+// read transaction, taken after the picker has closed and ended before the
+// first text is written. A text that the current language lacks is looked
+// for in the other languages' columns, through their indexes, in table
+// order.
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -145,8 +160,16 @@ TRunObserver& RunObserver()
 
 TRunObserver SetRunObserver(TRunObserver AObserver) { return std::exchange(RunObserver(), std::move(AObserver)); }
 
-void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
+void TranslateSlotBySlot(const TLanguageDialog& ADialog, TComponent* ARoot, const std::string& ASourceLanguage)
 {
+    TFallbacks& fallbacks = Fallbacks();
+    fallbacks.Clear();
+    struct TClear {
+        ~TClear() { Fallbacks().Clear(); }
+    } clear;
+    fallbacks.Database = ADialog.Database();
+    fallbacks.Table = ADialog.Table();
+    fallbacks.SourceLanguage = ASourceLanguage;
     const TRunObserver& observer = RunObserver();
     const std::vector<TTextSlot> slots = CollectTextSlots(ARoot, ADialog.Options());
     for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -163,6 +186,149 @@ void TranslateComponent(const TLanguageDialog& ADialog, TComponent* ARoot)
             observer({slot, static_cast<int>(i), text, key, found, translation});
         if (!found)
             ADialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&ADialog), slot.Component, slot.Path, key);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The lookup cache
+
+// Keys remembered per component before the cache starts afresh.
+constexpr std::size_t kMaxCachedKeys = 1'000'000;
+
+struct TLookupCache {
+    std::string Database;
+    std::string Table;
+    std::string Stamp;  // the table's change stamp when these were read
+    // By source language and target column, then by key: the text found,
+    // or nothing when no searched column holds the key.
+    std::map<std::pair<std::string, int>, TOutcomes> Outcomes;
+    std::size_t Keys = 0;
+};
+
+// ---------------------------------------------------------------------------
+// The batched run
+
+TBatchedRun::TBatchedRun(const TLanguageDialog& ADialog, TTable& ATable, const TStrings& AColumns,
+                         std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes)
+    : FDialog(ADialog),
+      FTable(ATable),
+      FColumns(AColumns),
+      FSourceLanguage(std::move(ASourceLanguage)),
+      FTargetColumn(ATargetColumn),
+      FOutcomes(AOutcomes)
+{
+}
+
+void TBatchedRun::LookUp(TComponent* ARoot)
+{
+    FSlots = CollectTextSlots(ARoot, FDialog.Options());
+    const std::size_t count = FSlots.size();
+    FReads.assign(count, TRead{});
+    // A slot that reads an earlier slot's outcome is read one round after
+    // it: its text is known once that slot's lookup is.
+    std::vector<int> rounds(count, 0);
+    int lastRound = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
+            rounds[i] = rounds[static_cast<std::size_t>(earlier)] + 1;
+            lastRound = std::max(lastRound, rounds[i]);
+        }
+    std::vector<std::string> keys;
+    for (int round = 0; round <= lastRound; ++round) {
+        keys.clear();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (rounds[i] != round)
+                continue;
+            const TTextSlot& slot = FSlots[i];
+            TRead& read = FReads[i];
+            read.Text = round == 0 ? slot.Get() : TextAfter(i);
+            read.Key = SlotKey(slot, read.Text);
+            read.LookedUp = IsLookedUp(slot, read.Key);
+            // Each key once: its place in the outcomes now, its text below.
+            if (read.LookedUp && FOutcomes.try_emplace(read.Key).second)
+                keys.push_back(read.Key);
+        }
+        Resolve(keys);
+        for (std::size_t i = 0; i < count; ++i)
+            if (rounds[i] == round && FReads[i].LookedUp)
+                FReads[i].Outcome = &FOutcomes.find(FReads[i].Key)->second;
+    }
+}
+
+std::string TBatchedRun::TextAfter(std::size_t ASlot) const
+{
+    const TTextSlot& slot = FSlots[ASlot];
+    const auto earlier = static_cast<std::size_t>(slot.ReadsResultOf);
+    const TRead& read = FReads[earlier];
+    if (read.Outcome && *read.Outcome)
+        return slot.ReadAfter(**read.Outcome);
+    // Not written: the storage holds what it held, which the earlier slot
+    // read when it shares it.
+    const TTextSlot& writer = FSlots[earlier];
+    if (writer.Component == slot.Component && writer.Property == slot.Property)
+        return read.Text;
+    return slot.Get();
+}
+
+void TBatchedRun::Resolve(const std::vector<std::string>& AKeys)
+{
+    if (AKeys.empty())
+        return;
+    const int target = FTargetColumn;
+    std::vector<std::string> missing;
+    try {
+        const std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FTable.IndexName(), AKeys, target);
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            if (found[i])
+                FOutcomes[AKeys[i]] = found[i];
+            else if (!AKeys[i].empty())  // an empty text is no other language's text
+                missing.push_back(AKeys[i]);
+        }
+        if (missing.empty())
+            return;
+        if (!FFallbacksKnown) {
+            FFallbacksKnown = true;
+            for (int i = 0, n = FColumns.Count(); i < n; ++i) {
+                const std::string code = FColumns.Get(i);
+                const std::string index = FDialog.Table() + "_" + code;
+                if (code != FSourceLanguage && FTable.CanLookUpBy(index))
+                    FFallbacks.push_back(index);
+            }
+        }
+        for (const std::string& index : FFallbacks) {
+            if (missing.empty())
+                break;
+            const std::vector<std::optional<std::string>> other = FTable.LookUpTexts(index, missing, target);
+            std::vector<std::string> still;
+            for (std::size_t i = 0; i < missing.size(); ++i) {
+                if (other[i])
+                    FOutcomes[missing[i]] = other[i];
+                else
+                    still.push_back(std::move(missing[i]));
+            }
+            missing = std::move(still);
+        }
+    } catch (const Exception&) {
+        throw ELookupFailed();
+    }
+}
+
+void TBatchedRun::Apply() const
+{
+    const TRunObserver& observer = RunObserver();
+    static const std::string kNone;
+    for (std::size_t i = 0; i < FSlots.size(); ++i) {
+        const TRead& read = FReads[i];
+        if (!read.LookedUp)
+            continue;
+        const TTextSlot& slot = FSlots[i];
+        const bool found = read.Outcome->has_value();
+        if (found)
+            slot.Set(**read.Outcome);
+        if (observer)
+            observer({slot, static_cast<int>(i), read.Text, read.Key, found, found ? **read.Outcome : kNone});
+        if (!found)
+            FDialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&FDialog), slot.Component, slot.Path, read.Key);
     }
 }
 
@@ -246,14 +412,18 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
 
     bool accepted = true;
     std::optional<TTable::TReadBatch> batch;
+    std::string stamp;
     try {
         OpenTable(*this, sourceLanguage);
         if (FShowDialog)
             accepted = detail::PickLanguage(*this, AComponent, *state.LanguageColumns, sourceLanguage, FLanguage);
         // The lookups' read transaction, taken once the picker is closed: a
-        // table that another process keeps locked fails the run here.
-        if (accepted)
+        // table that another process keeps locked fails the run here. The
+        // stamp is that of the snapshot the lookups read.
+        if (accepted) {
             batch.emplace(*state.TranslationTable);
+            stamp = state.TranslationTable->ChangeStamp();
+        }
     } catch (const Exception&) {
         MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
         return false;
@@ -267,8 +437,31 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         return false;
     }
     state.TargetColumn = static_cast<std::int16_t>(column);
-    detail::TranslateComponent(*this, AComponent);
+
+    // Earlier runs' lookups count while the table is the same and has not
+    // changed since; a table whose changes cannot be told keeps none.
+    if (!FLookupCache)
+        FLookupCache = std::make_shared<detail::TLookupCache>();
+    detail::TLookupCache& cache = *FLookupCache;
+    if (stamp.empty() || stamp != cache.Stamp || cache.Database != FDatabase || cache.Table != FTable ||
+        cache.Keys > detail::kMaxCachedKeys)
+        cache = detail::TLookupCache{FDatabase, FTable, stamp, {}, 0};
+    detail::TOutcomes uncached;
+    detail::TOutcomes& outcomes = stamp.empty() ? uncached : cache.Outcomes[{sourceLanguage, column}];
+    const std::size_t known = outcomes.size();
+
+    detail::TBatchedRun run(*this, *state.TranslationTable, *state.LanguageColumns, sourceLanguage, column, outcomes);
+    try {
+        run.LookUp(AComponent);
+    } catch (const detail::ELookupFailed&) {
+        cache = detail::TLookupCache{};
+        MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
+        return false;
+    }
     batch.reset();
+    if (!stamp.empty())
+        cache.Keys += outcomes.size() - known;
+    run.Apply();
     FCurrentLanguage = FLanguage;
     return true;
 }

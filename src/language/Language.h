@@ -14,11 +14,16 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "vcl/core/Classes.h"
 
 namespace language {
+
+namespace detail {
+struct TLookupCache;
+}
 
 enum TControlTypeOption : std::uint8_t {
     acceptTLabel,
@@ -107,10 +112,12 @@ class TLanguageDialog : public vcl::TComponent {
 
     // Relabels AComponent (a form with its menus and controls, a windowed
     // control with everything inside it, or a label) from the current
-    // language into Language. True when the relabelling ran; False when
-    // the table could not be set up (after one error message), the picker
-    // was cancelled, Language names no column, or another run is in
-    // progress.
+    // language into Language. Every text is read and looked up before any
+    // is written. True when the relabelling ran; False, with nothing
+    // changed, when the table could not be set up or read (after one error
+    // message), the picker was cancelled, Language names no column, or
+    // another run is in progress. What earlier runs looked up is reused
+    // while the table has not changed since.
     bool Execute(vcl::TComponent* AComponent);
 
 private:
@@ -124,6 +131,8 @@ private:
     bool FShowDialog = false;
     TControlTypeOptions FOptions;
     TTextNotFoundEvent FOnTextNotFound;
+    // The lookups of earlier runs, for the table they read.
+    std::shared_ptr<detail::TLookupCache> FLookupCache;
 };
 
 // Registers TFormLanguage and the control classes the picker creates.

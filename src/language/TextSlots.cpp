@@ -72,9 +72,12 @@ public:
 
     std::vector<TTextSlot> Take() { return std::move(FSlots); }
 
+    // AReadBack: what AGet answers right after ASet(s), when it is not the
+    // short string of s.
     template <class Get, class Set>
     void Add(TComponent& AComponent, std::string AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
-             bool AGridTitle = false, int AReadsResultOf = -1)
+             bool AGridTitle = false, int AReadsResultOf = -1,
+             std::function<std::string(const std::string&)> AReadBack = {})
     {
         TTextSlot slot;
         slot.Component = &AComponent;
@@ -88,6 +91,10 @@ public:
         slot.ReadsResultOf = isNew ? AReadsResultOf : written->second;
         if (!isNew)
             written->second = int(FSlots.size());
+        if (slot.ReadsResultOf >= 0)
+            slot.ReadAfter = AReadBack ? std::move(AReadBack)
+                                       : std::function<std::string(const std::string&)>(
+                                             [](const std::string& s) { return ShortString(s); });
         FSlots.push_back(std::move(slot));
     }
 
@@ -165,7 +172,11 @@ public:
             TField* field = AGrid.ColumnField(i);
             Add(
                 *field, "DisplayLabel", [field] { return field->DisplayLabel(); },
-                [field](const std::string& s) { field->SetDisplayLabel(s); }, false, /*AGridTitle=*/true);
+                [field](const std::string& s) { field->SetDisplayLabel(s); }, false, /*AGridTitle=*/true, -1,
+                [field](const std::string& s) {
+                    std::string label = ShortString(s);
+                    return label.empty() ? field->FieldName() : label;
+                });
         }
     }
 

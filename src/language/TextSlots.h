@@ -47,6 +47,10 @@ struct TTextSlot {
     // it writes any (a batched lookup) predicts this slot's text from that
     // slot's result.
     int ReadsResultOf = -1;
+    // Set when ReadsResultOf is: the text Get answers once that slot has
+    // written AText, worked out without writing (a short string; a field's
+    // empty display label reads as its field name).
+    std::function<std::string(const std::string&)> ReadAfter;
     // The text as it stands now.
     std::function<std::string()> Get;
     // Writes a translation into the property.

@@ -1,22 +1,22 @@
 // Translation_p.h: not interface. The run state shared by every
 // TLanguageDialog and the lookups of a run; used by the run (Execute.cpp),
-// by langtool and by the tests. The relabelling walk is TextSlots.h.
+// by the checks and by the tests. The relabelling walk is TextSlots.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "language/Language.h"
+#include "language/TextSlots.h"
 
 namespace vcl {
 class TTable;
 class TStringList;
 }  // namespace vcl
-
-namespace language {
-struct TTextSlot;
-}
 
 namespace language::detail {
 
@@ -51,11 +51,64 @@ bool LookUpText(const std::string& AKey, std::string& ATranslation);
 void CloseFallbacks();
 
 // Relabels ARoot by the rules of the dialog's Options (CollectTextSlots),
-// slot by slot: each text is read, looked up (LookUpText) and, when found,
-// written before the next is read. A text not found goes to the dialog's
+// slot by slot: each text is read, looked up (LookUpText, the other
+// columns' indexes opened at the first need) and, when found, written
+// before the next is read. A text not found goes to the dialog's
 // OnTextNotFound, and every slot looked up to the run observer. Needs an
-// open table and TargetColumn.
-void TranslateComponent(const TLanguageDialog& ADialog, vcl::TComponent* ARoot);
+// open table and TargetColumn; ASourceLanguage is the current language.
+// The batched run (TBatchedRun) gives the same texts in the same order.
+void TranslateSlotBySlot(const TLanguageDialog& ADialog, vcl::TComponent* ARoot, const std::string& ASourceLanguage);
+
+// Outcomes of lookups by key: the target text, or nothing when no column
+// searched holds the key.
+using TOutcomes = std::unordered_map<std::string, std::optional<std::string>>;
+
+// Raised by TBatchedRun::LookUp when the table fails; nothing has been
+// written then. Not an Exception, so that only the run catches it.
+struct ELookupFailed {};
+
+// A run over the slots of a root, batched: LookUp reads every slot's text
+// and looks all of them up (each key once, the keys of AOutcomes not
+// again), then Apply writes the texts found in walk order, telling the run
+// observer and OnTextNotFound as the slot-by-slot run does. A text that
+// ATable's index does not hold (the index the table is open on, the
+// source language's) is looked for through the index <Table>_<code> of
+// each other column of AColumns that has a usable one, in table order:
+// one statement per column searched. A slot that reads an earlier slot's
+// outcome (ReadsResultOf) is looked up one round later, from the text
+// that outcome leaves (ReadAfter).
+class TBatchedRun {
+public:
+    TBatchedRun(const TLanguageDialog& ADialog, vcl::TTable& ATable, const vcl::TStrings& AColumns,
+                std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes);
+    // Raises ELookupFailed when the table fails; errors reading the texts
+    // propagate.
+    void LookUp(vcl::TComponent* ARoot);
+    void Apply() const;
+
+private:
+    struct TRead {
+        std::string Text;
+        std::string Key;
+        bool LookedUp = false;
+        const std::optional<std::string>* Outcome = nullptr;  // into the outcomes
+    };
+    // The text slot ASlot reads once the slot whose outcome it reads is done.
+    std::string TextAfter(std::size_t ASlot) const;
+    // Looks AKeys (distinct, not known yet) up and records their outcomes.
+    void Resolve(const std::vector<std::string>& AKeys);
+
+    const TLanguageDialog& FDialog;
+    vcl::TTable& FTable;
+    const vcl::TStrings& FColumns;
+    std::string FSourceLanguage;
+    int FTargetColumn;
+    TOutcomes& FOutcomes;
+    std::vector<TTextSlot> FSlots;
+    std::vector<TRead> FReads;
+    bool FFallbacksKnown = false;
+    std::vector<std::string> FFallbacks;  // index names, in table order
+};
 
 // What a run did with one slot it looked up, told right after the slot
 // was written (when its text was found).

@@ -310,9 +310,41 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::string& A
                                                             const std::vector<std::string>& AKeys, int ATargetColumn)
 {
     CheckActive();
+    const std::vector<TFieldDef>& columns = FEngine->Columns();
+    if (ATargetColumn < 0 || static_cast<std::size_t>(ATargetColumn) >= columns.size())
+        throw EDatabaseError("Table " + detail::Quoted(FEngine->TableName()) + " in " + FEngine->Location() +
+                             " has no column " + std::to_string(ATargetColumn + 1));
+    // As a key field holds a key and a field reads a text: cut to its size.
+    const auto cut = [](const TFieldDef& AColumn, const std::string& AText) {
+        return AColumn.DataType == ftString && AColumn.Size > 0 && AText.size() > static_cast<std::size_t>(AColumn.Size);
+    };
+    const TFieldDef& key = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexName))];
     std::vector<std::optional<std::string>> results;
-    FEngine->LookUpTexts(AIndexName, AKeys, ATargetColumn, results);
+    if (std::any_of(AKeys.begin(), AKeys.end(), [&](const std::string& k) { return cut(key, k); })) {
+        std::vector<std::string> keys;
+        keys.reserve(AKeys.size());
+        for (const std::string& k : AKeys)
+            keys.push_back(cut(key, k) ? CutToChars(k, static_cast<std::size_t>(key.Size)) : k);
+        FEngine->LookUpTexts(AIndexName, keys, ATargetColumn, results);
+    } else {
+        FEngine->LookUpTexts(AIndexName, AKeys, ATargetColumn, results);
+    }
+    const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
+    for (std::optional<std::string>& text : results)
+        if (text && cut(target, *text))
+            *text = CutToChars(*text, static_cast<std::size_t>(target.Size));
     return results;
+}
+
+bool TTable::CanLookUpBy(const std::string& AIndexName)
+{
+    CheckActive();
+    try {
+        FEngine->LookUpKeyColumn(AIndexName);
+        return true;
+    } catch (const detail::EIndexUnusable&) {
+        return false;
+    }
 }
 
 std::string TTable::ChangeStamp()

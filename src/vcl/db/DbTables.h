@@ -112,12 +112,19 @@ class TTable : public TDataSet {
     // be open on any index or none) and answers, in the order of AKeys,
     // the text of column ATargetColumn (from 0, in table order; empty for
     // a blank cell) of the first row in table order whose key equals the
-    // key, or nothing where no row does. One statement for the whole list
-    // (PostgreSQL: one round trip). Raises EDatabaseError naming the index
-    // when it is none of this table's, and when the engine fails; nothing
-    // is answered then. Inside a read batch it reads the batch's snapshot.
+    // key, or nothing where no row does. Keys and texts are taken as a key
+    // search takes them: a key as the key field holds it, cut to the
+    // field's Size, a text as the target field reads it, cut to its Size.
+    // One statement for the whole list (PostgreSQL: one round trip).
+    // Raises EDatabaseError naming the index when it cannot serve (see
+    // CanLookUpBy), and when the engine fails; nothing is answered then.
+    // Inside a read batch it reads the batch's snapshot.
     std::vector<std::optional<std::string>> LookUpTexts(const std::string& AIndexName,
                                                         const std::vector<std::string>& AKeys, int ATargetColumn);
+    // Whether LookUpTexts can search through AIndexName: an index of this
+    // table, over all its rows, whose first key is a text column. Raises
+    // EDatabaseError only when the engine fails while finding out.
+    bool CanLookUpBy(const std::string& AIndexName);
     // A value that differs after every committed change to the table's
     // rows, columns or indexes by anyone; empty when the engine cannot tell
     // (SQLite in WAL mode, a PostgreSQL table made without its change

@@ -45,6 +45,16 @@ enum class TCountRange { All, Before, After };
 // A column as a message names it: 'NAME'.
 inline std::string Quoted(std::string_view AText) { return "'" + std::string(AText) + "'"; }
 
+// An index that cannot serve a key search or a batched lookup: not this
+// table's, partial, keyed by an expression, of a kind that does not find
+// equal keys. An EDatabaseError like any other, except to the callers that
+// pass such an index over (TTable::CanLookUpBy); an engine that fails
+// while finding out raises a plain EDatabaseError.
+class EIndexUnusable : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 class TTableEngine {
 public:
     virtual ~TTableEngine() = default;
@@ -95,6 +105,10 @@ public:
     virtual void Commit() = 0;
     virtual void Rollback() noexcept = 0;
 
+    // The column (from 0) that is the first key of the index AIndex of this
+    // table, which LookUpTexts searches. Raises EIndexUnusable when AIndex
+    // cannot serve it, EDatabaseError when the engine fails.
+    virtual int LookUpKeyColumn(const std::string& AIndex) = 0;
     // Looks each of AKeys up through the index AIndex of this table (its
     // first key column, compared as the index compares) and sets
     // AResults[i] to column ATarget's text (empty for a blank cell) of the

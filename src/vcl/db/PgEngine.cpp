@@ -855,11 +855,11 @@ void TPgTable::Open(const TOpenParams& AParams)
 void TPgTable::CheckSearchable(const TIndex& AIndex) const
 {
     if (AIndex.Partial)
-        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " covers only part of the table");
+        throw EIndexUnusable("Index " + Quoted(AIndex.Name) + " in " + FLocation + " covers only part of the table");
     if (std::find(AIndex.Columns.begin(), AIndex.Columns.end(), -1) != AIndex.Columns.end())
-        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " has a key that is no column");
+        throw EIndexUnusable("Index " + Quoted(AIndex.Name) + " in " + FLocation + " has a key that is no column");
     if (AIndex.Method != "btree" && AIndex.Method != "hash")
-        throw EDatabaseError("Index " + Quoted(AIndex.Name) + " in " + FLocation + " is a " + AIndex.Method +
+        throw EIndexUnusable("Index " + Quoted(AIndex.Name) + " in " + FLocation + " is a " + AIndex.Method +
                              " index, which does not search for equal keys");
 }
 
@@ -871,12 +871,12 @@ const TPgTable::TIndex& TPgTable::FindIndex(const std::string& AName) const
     for (const auto& [name, index] : FIndexes)
         if (SameText(name, AName)) {
             if (folded)
-                throw EDatabaseError("Index " + Quoted(AName) + " not found in " + FLocation +
+                throw EIndexUnusable("Index " + Quoted(AName) + " not found in " + FLocation +
                                      " (more than one index has that name in other cases)");
             folded = &index;
         }
     if (!folded)
-        throw EDatabaseError("Index " + Quoted(AName) + " not found in " + FLocation);
+        throw EIndexUnusable("Index " + Quoted(AName) + " not found in " + FLocation);
     return *folded;
 }
 
@@ -1270,6 +1270,18 @@ void TPgTable::Rollback() noexcept
 // ---------------------------------------------------------------------------
 // Batched lookups and change stamps
 
+int TPgTable::LookUpKeyColumn(const std::string& AIndex)
+{
+    const TIndex& index = FindIndex(AIndex);
+    CheckSearchable(index);
+    if (index.Columns.empty())
+        throw EIndexUnusable("Index " + Quoted(index.Name) + " in " + FLocation + " has no key columns");
+    const int keyColumn = index.Columns[0];
+    if (FColumns[static_cast<std::size_t>(keyColumn)].DataType != ftString)
+        throw EIndexUnusable("Index " + Quoted(index.Name) + " in " + FLocation + " has a key that is not a text");
+    return keyColumn;
+}
+
 void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                            std::vector<std::optional<std::string>>& AResults)
 {
@@ -1277,10 +1289,7 @@ void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::str
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
     const TIndex& index = FindIndex(AIndex);
-    CheckSearchable(index);
-    const int keyColumn = index.Columns[0];
-    if (FColumns[static_cast<std::size_t>(keyColumn)].DataType != ftString)
-        throw EDatabaseError("Index " + Quoted(index.Name) + " in " + FLocation + " has a key that is not a text");
+    const int keyColumn = LookUpKeyColumn(AIndex);
     // The distinct keys that a text column can hold, in one array: the
     // server looks each up through the index and answers by its place.
     std::vector<std::string_view> distinct;

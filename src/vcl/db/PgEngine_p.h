@@ -155,6 +155,7 @@ public:
     void Commit() override;
     void Rollback() noexcept override;
 
+    int LookUpKeyColumn(const std::string& AIndex) override;
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;

@@ -344,7 +344,7 @@ void TSqliteTable::ReadIndexColumns(const std::string& AIndex, std::vector<int>&
     int rc;
     while ((rc = sqlite3_step(list.Get())) == SQLITE_ROW)
         if (ColumnText(list.Get(), 1) == AIndex && sqlite3_column_int(list.Get(), 4) != 0)
-            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " covers only part of the table");
+            throw EIndexUnusable("Index " + Quoted(AIndex) + " in " + path + " covers only part of the table");
     if (rc != SQLITE_DONE)
         FConnection.Fail("Cannot read the indexes of table " + Quoted(FTable));
     // Columns: seqno, cid, name, desc, coll, key.
@@ -353,12 +353,12 @@ void TSqliteTable::ReadIndexColumns(const std::string& AIndex, std::vector<int>&
         if (sqlite3_column_int(keys.Get(), 5) == 0)
             continue;
         if (sqlite3_column_int(keys.Get(), 1) < 0)
-            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " has a key that is no column");
+            throw EIndexUnusable("Index " + Quoted(AIndex) + " in " + path + " has a key that is no column");
         const std::string name = ColumnText(keys.Get(), 2);
         const auto column = std::find_if(FColumns.begin(), FColumns.end(),
                                          [&](const TFieldDef& c) { return SameText(c.Name, name); });
         if (column == FColumns.end())
-            throw EDatabaseError("Index " + Quoted(AIndex) + " in " + path + " names the unknown column " +
+            throw EIndexUnusable("Index " + Quoted(AIndex) + " in " + path + " names the unknown column " +
                                  Quoted(name));
         AColumns.push_back(static_cast<int>(column - FColumns.begin()));
         ACollations.push_back(ColumnText(keys.Get(), 4));
@@ -720,18 +720,18 @@ const TSqliteTable::TIndexKey& TSqliteTable::IndexKey(const std::string& AIndex)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         FConnection.Fail("Cannot read the list of indexes");
     if (rc == SQLITE_DONE)
-        throw EDatabaseError("Index " + Quoted(AIndex) + " not found in " + FLocation);
+        throw EIndexUnusable("Index " + Quoted(AIndex) + " not found in " + FLocation);
     const std::string name = ColumnText(find.Get(), 0);
     const std::string owner = ColumnText(find.Get(), 1);
     find = TStatement();
     if (!SameText(owner, FTable))
-        throw EDatabaseError("Index " + Quoted(name) + " in " + FLocation + " belongs to table " + Quoted(owner) +
+        throw EIndexUnusable("Index " + Quoted(name) + " in " + FLocation + " belongs to table " + Quoted(owner) +
                              ", not to " + Quoted(FTable));
     std::vector<int> columns;
     std::vector<std::string> collations;
     ReadIndexColumns(name, columns, collations);
     if (columns.empty())
-        throw EDatabaseError("Index " + Quoted(name) + " in " + FLocation + " has no key columns");
+        throw EIndexUnusable("Index " + Quoted(name) + " in " + FLocation + " has no key columns");
     return FIndexKeys[AIndex] = TIndexKey{columns[0], collations[0]};
 }
 
