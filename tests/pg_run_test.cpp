@@ -118,6 +118,44 @@ TEST_F(PgRuns, TheStatementsARunSendsDoNotGrowWithItsForm)
     EXPECT_TRUE(Headless->Messages().empty());
 }
 
+TEST_F(PgRuns, ARepeatedRunOverAnUnchangedTableSendsNoLookup)
+{
+    TTestDatabase db(TEngineKind::Postgres);
+    MakeStrings(db.DatabaseName(), [&](const std::string& ASql) { db.Exec("STRINGS", ASql); });
+    db.Pg().Exec("CREATE EXTENSION pg_stat_statements");
+    const auto lookups = [&] {
+        return std::stoll(db.Pg().Query("SELECT coalesce(sum(calls), 0) FROM pg_stat_statements s "
+                                        "JOIN pg_database d ON d.oid = s.dbid WHERE d.datname = current_database() "
+                                        "AND s.query LIKE '%unnest($1)%' AND s.query NOT LIKE '%pg_stat_statements%'"));
+    };
+    std::unique_ptr<TForm> form = MakeForm(500);
+    auto* dialog = new TLanguageDialog(form.get());
+    dialog->SetDatabase(db.DatabaseName());
+    dialog->SetTable("STRINGS");
+    const auto run = [&](const char* ALanguage) {
+        dialog->SetLanguage(ALanguage);
+        const long long before = lookups();
+        EXPECT_TRUE(dialog->Execute(form.get()));
+        return lookups() - before;
+    };
+    // There and back twice: the texts of DEU come back in ENG ("Wort 7",
+    // "Text 7 sv", "Text 7"), which the second round trip looks up once.
+    EXPECT_GT(run("SWE"), 0);
+    EXPECT_GT(run("ENG"), 0);
+    EXPECT_EQ(dynamic_cast<TLabel*>(form->Controls(7))->Caption(), "Text 7");
+    run("SWE");
+    run("ENG");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run("SWE"), 0);
+        EXPECT_EQ(run("ENG"), 0);
+    }
+    // Another session's change: read again, and seen.
+    db.Exec("STRINGS", "UPDATE \"STRINGS\" SET \"SWE\" = 'Text 7 sv!' WHERE \"ENG\" = 'Text 7'");
+    EXPECT_GT(run("SWE"), 0);
+    EXPECT_EQ(dynamic_cast<TLabel*>(form->Controls(7))->Caption(), "Text 7 sv!");
+    EXPECT_TRUE(Headless->Messages().empty());
+}
+
 // A session of the test's own that keeps STRINGS locked, so that a run's
 // lookup waits at the server.
 class TLocker {
@@ -164,8 +202,8 @@ TEST_F(PgRuns, AServerGoneWhileARunLooksUpChangesNothingAndTheNextRunWorks)
     Headless->ModalResponder = [&](TCustomForm& APicker) {
         TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
         for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto& button = dynamic_cast<TRadioButton&>(*box.Controls(i)); button.Caption() == "SWE")
-                button.SetChecked(true);
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "SWE")
+                button->SetChecked(true);
         locker.Lock();
         stopper = std::thread([&] {
             for (int i = 0; i < 3000; ++i) {
