@@ -9,6 +9,7 @@
 
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
+#include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/Controls.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
@@ -144,6 +145,20 @@ TEST(ClassTree, ClassTestsGiveTheFrameworksAnswers)
         {"TPopupMenu", Is<TMainMenu>, "TMainMenu", false},
         {"TMenuItem", Is<TControl>, "TControl", false},
         {"TFontDialog", Is<TControl>, "TControl", false},
+        {"TMemo", Is<TCustomEdit>, "TCustomEdit", true},
+        {"TMemo", Is<TEdit>, "TEdit", false},
+        {"TListBox", Is<TWinControl>, "TWinControl", true},
+        {"TComboBox", Is<TCustomEdit>, "TCustomEdit", false},
+        {"TComboBox", Is<TWinControl>, "TWinControl", true},
+        {"TPageControl", Is<TCustomTabControl>, "TCustomTabControl", true},
+        {"TPageControl", Is<TTabbedNotebook>, "TTabbedNotebook", false},
+        {"TTabSheet", Is<TWinControl>, "TWinControl", true},
+        {"TTabSheet", Is<TTabPage>, "TTabPage", false},
+        {"TTabSheet", Is<TPanel>, "TPanel", false},
+        {"TStatusBar", Is<TWinControl>, "TWinControl", true},
+        {"TSplitter", Is<TGraphicControl>, "TGraphicControl", true},
+        {"TShape", Is<TGraphicControl>, "TGraphicControl", true},
+        {"TTimer", Is<TControl>, "TControl", false},
     };
     for (const Case& c : cases) {
         const TClassInfo& cls = FindClass(c.ClassName);

@@ -4,8 +4,9 @@
 
 #include "language/Language.h"
 #include "support/LanguageFixture.h"
-#include "vcl/controls/StdCtrls.h"
+#include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
 #include "vcl/dbctrls/DBCtrls.h"
 
 using namespace vcl;
@@ -290,6 +291,45 @@ TEST_F(RulesTest, ControlsOnHiddenNotebookPagesAreTranslated)
     ASSERT_TRUE(Translate(*form, AllControlTypeOptions));
     EXPECT_EQ(Text(*form, "Button1.Caption"), "Button sv");
     EXPECT_EQ(Text(*form, "TabbedNotebook1.Pages"), "One sv|Two sv");
+}
+
+TEST_F(RulesTest, ControlsInsideTheStandardClassesAreTranslatedTheirOwnTextsAreNot)
+{
+    // Every text below has a translation in the table: only those of the
+    // button and the label, inside a page control's sheet and a panel
+    // beside a splitter, change.
+    auto form = ReadForm("object PageControl1: TPageControl\n Hint = 'Hint'\n"
+                         " object TabSheet1: TTabSheet\n  Caption = 'One'\n  Hint = 'Hint'\n"
+                         "  object Button1: TButton\n   Caption = 'Button'\n  end\n end\n"
+                         " object TabSheet2: TTabSheet\n  Caption = 'Two'\n"
+                         "  object Label1: TLabel\n   Caption = 'Label'\n  end\n end\nend\n"
+                         "object Memo1: TMemo\n Hint = 'Hint'\n Lines.Strings = ('One' 'Two')\nend\n"
+                         "object ListBox1: TListBox\n Hint = 'Hint'\n Items.Strings = ('One' 'Two')\nend\n"
+                         "object ComboBox1: TComboBox\n Hint = 'Hint'\n Text = 'One'\n Items.Strings = ('One' 'Two')\nend\n"
+                         "object StatusBar1: TStatusBar\n Hint = 'Hint'\n SimpleText = 'One'\n"
+                         " Panels = <\n  item\n   Text = 'Two'\n  end>\nend\n"
+                         "object Splitter1: TSplitter\n Hint = 'Hint'\nend\n"
+                         "object Shape1: TShape\n Hint = 'Hint'\nend\n"
+                         "object Panel1: TPanel\n Caption = 'Panel'\n"
+                         " object Button2: TButton\n  Caption = 'Button'\n end\nend\n"
+                         "object Timer1: TTimer\nend\n");
+    ASSERT_TRUE(Translate(*form, AllControlTypeOptions));
+    EXPECT_EQ(Text(*form, "Button1.Caption"), "Button sv");
+    EXPECT_EQ(Text(*form, "Label1.Caption"), "Label sv") << "a label on a page that does not show";
+    EXPECT_EQ(Text(*form, "Button2.Caption"), "Button sv");
+    EXPECT_EQ(Text(*form, "Panel1.Caption"), "Panel sv");
+    for (const char* path : {"PageControl1.Hint", "TabSheet1.Hint", "Memo1.Hint", "ListBox1.Hint", "ComboBox1.Hint",
+                             "StatusBar1.Hint", "Splitter1.Hint", "Shape1.Hint"})
+        EXPECT_EQ(Text(*form, path), "Hint") << path;
+    EXPECT_EQ(Text(*form, "TabSheet1.Caption"), "One");
+    EXPECT_EQ(Text(*form, "TabSheet2.Caption"), "Two");
+    EXPECT_EQ(Text(*form, "Memo1.Lines"), "One|Two");
+    EXPECT_EQ(Text(*form, "ListBox1.Items"), "One|Two");
+    EXPECT_EQ(Text(*form, "ComboBox1.Items"), "One|Two");
+    EXPECT_EQ(Text(*form, "ComboBox1.Text"), "One");
+    EXPECT_EQ(Text(*form, "StatusBar1.SimpleText"), "One");
+    auto* bar = dynamic_cast<TStatusBar*>(form->FindComponent("StatusBar1"));
+    EXPECT_EQ(bar->Panels()->Items(0)->Text(), "Two");
 }
 
 struct TMenuCase {

@@ -5,6 +5,7 @@
 
 #include "vcl/controls/ActnList.h"
 #include "vcl/controls/Buttons.h"
+#include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/Controls.h"
 #include "vcl/controls/Dialogs.h"
 #include "vcl/controls/ExtCtrls.h"
@@ -36,6 +37,7 @@ void RegisterFrameworkClasses()
     RegisterDialogs();
     RegisterImgList();
     RegisterActnList();
+    RegisterComCtrls();
     RegisterDbClasses();
     RegisterDBCtrls();
     RegisterDBGrids();

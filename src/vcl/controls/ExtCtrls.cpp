@@ -567,11 +567,213 @@ void THeader::SetBorderStyle(TBorderStyle AValue)
         PeerChanged(TChange::State);
 }
 
+// ---------------------------------------------------------------------------
+// Splitters
+
+VCL_BEGIN_CLASS(TSplitter)
+    VCL_PUBLISH_D(Align, alLeft)
+    VCL_PROP_BOOL(AutoSnap, true)
+    VCL_PROP_BOOL(Beveled, false)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Constraints)
+    VCL_PUBLISH_D(Cursor, crHSplit)
+    VCL_PROP_INT_D(MinSize, 30)
+    VCL_PUBLISH(ParentColor)
+    VCL_PROP_ENUM(ResizeStyle, ResizeStyleInfo, rsPattern)
+    VCL_PUBLISH(Visible)
+    VCL_PROP_EVENT(OnCanResize)
+    VCL_PROP_EVENT(OnMoved)
+    VCL_PROP_EVENT(OnPaint)
+VCL_END_CLASS()
+VCL_REGISTER(TSplitter);
+
+TSplitter::TSplitter(TComponent* AOwner) : TGraphicControl(AOwner)
+{
+    SetBounds(0, 0, 3, 100);
+    SetAlign(alLeft);
+    SetCursor(crHSplit);
+}
+
+void TSplitter::SetBeveled(bool AValue)
+{
+    if (ChangeValue(FBeveled, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TSplitter::SetMinSize(int AValue) { FMinSize = std::max(AValue, 1); }
+
+TControl* TSplitter::ResizeControl() const
+{
+    TWinControl* parent = Parent();
+    if (!parent)
+        return nullptr;
+    for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
+        TControl* control = parent->Controls(i);
+        if (control == this || !control->Visible() || control->Align() != Align())
+            continue;
+        const TRect r = control->BoundsRect();
+        const bool touches = (Align() == alLeft && r.Right == Left()) ||
+                             (Align() == alRight && r.Left == Left() + Width()) ||
+                             (Align() == alTop && r.Bottom == Top()) ||
+                             (Align() == alBottom && r.Top == Top() + Height());
+        if (touches)
+            return control;
+    }
+    return nullptr;
+}
+
+bool TSplitter::MoveBy(int ADelta)
+{
+    TControl* control = ResizeControl();
+    if (!control || ADelta == 0)
+        return false;
+    const bool vertical = Vertical();
+    const auto extent = [vertical](const TControl& AControl) {
+        return vertical ? AControl.Width() : AControl.Height();
+    };
+    // The room: the parent's less every other control aligned on this axis.
+    TWinControl* parent = Parent();
+    int room = vertical ? parent->ClientWidth() : parent->ClientHeight();
+    for (int i = 0, n = parent->ControlCount(); i < n; ++i) {
+        TControl* other = parent->Controls(i);
+        const bool sameAxis = vertical ? (other->Align() == alLeft || other->Align() == alRight)
+                                       : (other->Align() == alTop || other->Align() == alBottom);
+        if (other != control && other->Visible() && sameAxis)
+            room -= extent(*other);
+    }
+    const int before = extent(*control);
+    const bool grows = Align() == alLeft || Align() == alTop;
+    int size = std::min(before + (grows ? ADelta : -ADelta), std::max(room - FMinSize, 0));
+    if (size < FMinSize)
+        size = FAutoSnap ? 0 : std::min(FMinSize, std::max(before, 0));
+    bool accept = true;
+    FOnCanResize(this, size, accept);
+    if (!accept || size == before)
+        return false;
+    if (vertical)
+        control->SetWidth(std::max(size, 0));
+    else
+        control->SetHeight(std::max(size, 0));
+    FOnMoved(this);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+VCL_BEGIN_CLASS(TShape)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Anchors)
+    VCL_PROP_OBJ(Brush)
+    VCL_PUBLISH(Constraints)
+    VCL_PUBLISH(DragCursor)
+    VCL_PUBLISH(DragKind)
+    VCL_PUBLISH(DragMode)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(ParentShowHint)
+    VCL_PROP_OBJ(Pen)
+    VCL_PROP_ENUM(Shape, ShapeTypeInfo, stRectangle)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(BorderSpacing)
+    VCL_PUBLISH(Margins)
+    VCL_PUBLISH(AlignWithMargins)
+    VCL_PUBLISH(OnContextPopup)
+    VCL_PUBLISH(OnDragDrop)
+    VCL_PUBLISH(OnDragOver)
+    VCL_PUBLISH(OnEndDock)
+    VCL_PUBLISH(OnEndDrag)
+    VCL_PUBLISH(OnMouseDown)
+    VCL_PUBLISH(OnMouseEnter)
+    VCL_PUBLISH(OnMouseLeave)
+    VCL_PUBLISH(OnMouseMove)
+    VCL_PUBLISH(OnMouseUp)
+    VCL_PUBLISH(OnStartDock)
+    VCL_PUBLISH(OnStartDrag)
+VCL_END_CLASS()
+VCL_REGISTER(TShape);
+
+TShape::TShape(TComponent* AOwner)
+    : TGraphicControl(AOwner), FBrush(std::make_unique<TBrush>()), FPen(std::make_unique<TPen>())
+{
+    SetBounds(0, 0, 65, 65);
+    FBrush->OnChange = [this] { PeerChanged(TChange::State); };
+    FPen->OnChange = [this] { PeerChanged(TChange::State); };
+}
+
+void TShape::SetShape(TShapeType AValue)
+{
+    if (ChangeValue(FShape, AValue))
+        PeerChanged(TChange::State);
+}
+
+TRect TShape::ShapeRect() const
+{
+    if (FShape != stSquare && FShape != stRoundSquare && FShape != stCircle)
+        return {0, 0, Width(), Height()};
+    const int side = std::min(Width(), Height());
+    return Bounds((Width() - side) / 2, (Height() - side) / 2, side, side);
+}
+
+// ---------------------------------------------------------------------------
+// Timers
+
+VCL_BEGIN_CLASS(TTimer)
+    VCL_PROP_BOOL(Enabled, true)
+    VCL_PROP_INT_D(Interval, 1000)
+    VCL_PROP_EVENT(OnTimer)
+VCL_END_CLASS()
+VCL_REGISTER(TTimer);
+
+TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {}
+
+TTimer::~TTimer() { FPeer.reset(); }
+
+void TTimer::SetEnabled(bool AValue)
+{
+    if (ChangeValue(FEnabled, AValue))
+        UpdateTimer();
+}
+
+void TTimer::SetInterval(std::uint32_t AValue)
+{
+    if (ChangeValue(FInterval, AValue))
+        UpdateTimer();
+}
+
+void TTimer::SetOnTimer(const TNotifyEvent& AEvent)
+{
+    FOnTimer = AEvent;
+    UpdateTimer();
+}
+
+void TTimer::Timer() { FOnTimer(this); }
+
+void TTimer::Loaded()
+{
+    TComponent::Loaded();
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer()
+{
+    if (!FEnabled || FInterval == 0 || !FOnTimer || Loading() || Destroying()) {
+        FPeer.reset();
+        return;
+    }
+    // The peer starts timing when made, and again at each change.
+    if (FPeer)
+        FPeer->Changed(TChange::State);
+    else
+        FPeer = WidgetSet().CreatePeer(*this);
+}
+
 void RegisterExtCtrls()
 {
     RegisterClasses({&TCustomPanel::StaticClass(), &TPanel::StaticClass(), &TBevel::StaticClass(),
                      &TImage::StaticClass(), &TCustomRadioGroup::StaticClass(), &TRadioGroup::StaticClass(),
-                     &TGroupButton::StaticClass(), &THeader::StaticClass()});
+                     &TGroupButton::StaticClass(), &THeader::StaticClass(), &TSplitter::StaticClass(),
+                     &TShape::StaticClass(), &TTimer::StaticClass()});
 }
 
 }  // namespace vcl

@@ -1,4 +1,5 @@
-// ExtCtrls: panels, bevels, images, radio groups and headers.
+// ExtCtrls: panels, bevels, images, radio groups, headers, splitters,
+// shapes and timers.
 //
 //   TCustomPanel, TPanel          a bevelled box with a centred caption
 //   TBevel, TImage                non-windowed decorations
@@ -6,6 +7,9 @@
 //                                 entry of Items (TDBRadioGroup is a sibling)
 //   TGroupButton                  the radio buttons a radio group makes
 //   THeader                       sections with a width each
+//   TSplitter                     a bar that resizes the control before it
+//   TShape                        a painted rectangle, ellipse, ...
+//   TTimer                        runs OnTimer every Interval milliseconds
 #pragma once
 
 #include <cstdint>
@@ -219,6 +223,139 @@ private:
     std::unique_ptr<THeaderSections> FSections;
     bool FAllowResize = true;
     TBorderStyle FBorderStyle = bsSingle;
+};
+
+// ---------------------------------------------------------------------------
+// Splitters
+
+enum TResizeStyle : std::uint8_t { rsNone, rsLine, rsUpdate, rsPattern };
+VCL_ENUM_INFO(ResizeStyleInfo, "TResizeStyle",
+              {rsNone, "rsNone"}, {rsLine, "rsLine"}, {rsUpdate, "rsUpdate"}, {rsPattern, "rsPattern"});
+
+// NewSize, Accept: the size the control before the splitter is to take;
+// a handler may change it, or refuse it (Accept false).
+using TSplitterCanResizeEvent = TEvent<int&, bool&>;
+
+// A bar between aligned controls: dragging it resizes the control aligned
+// just before it (on the left of an alLeft splitter, above an alTop one,
+// on the right of an alRight one, ...), which the Align layout then
+// follows. Aligned left by default, 3 pixels wide.
+class TSplitter : public TGraphicControl {
+    VCL_CLASS(TSplitter, TGraphicControl)
+
+    explicit TSplitter(TComponent* AOwner);
+
+    // Dragged below MinSize, the control closes to 0 (on) or stops at
+    // MinSize (off).
+    bool AutoSnap() const { return FAutoSnap; }
+    void SetAutoSnap(bool AValue) { FAutoSnap = AValue; }
+    bool Beveled() const { return FBeveled; }
+    void SetBeveled(bool AValue);
+    // The smallest size of the control, and of the room left on the other
+    // side; at least 1.
+    int MinSize() const { return FMinSize; }
+    void SetMinSize(int AValue);
+    // rsUpdate resizes while the bar is dragged; the others when it is
+    // dropped.
+    TResizeStyle ResizeStyle() const { return FResizeStyle; }
+    void SetResizeStyle(TResizeStyle AValue) { FResizeStyle = AValue; }
+    // Along the bar's axis: true for a bar aligned left or right.
+    bool Vertical() const { return Align() == alLeft || Align() == alRight || Align() == alNone || Align() == alCustom; }
+
+    TSplitterCanResizeEvent OnCanResize() const { return FOnCanResize; }
+    void SetOnCanResize(const TSplitterCanResizeEvent& AEvent) { FOnCanResize = AEvent; }
+    TNotifyEvent OnMoved() const { return FOnMoved; }
+    void SetOnMoved(const TNotifyEvent& AEvent) { FOnMoved = AEvent; }
+    TNotifyEvent OnPaint() const { return FOnPaint; }
+    void SetOnPaint(const TNotifyEvent& AEvent) { FOnPaint = AEvent; }
+
+    // The visible sibling aligned as the splitter is whose edge touches
+    // the splitter's on the side before it, or nullptr.
+    TControl* ResizeControl() const;
+    // What dragging the bar ADelta pixels does (right or down positive):
+    // the control before it takes its size plus or minus ADelta, within
+    // MinSize and the room of the parent less MinSize (AutoSnap closes it
+    // below MinSize); OnCanResize may change or refuse that size; then
+    // OnMoved runs. True when the size changed.
+    bool MoveBy(int ADelta);
+
+private:
+    TSplitterCanResizeEvent FOnCanResize;
+    TNotifyEvent FOnMoved;
+    TNotifyEvent FOnPaint;
+    TResizeStyle FResizeStyle = rsPattern;
+    int FMinSize = 30;
+    bool FAutoSnap = true;
+    bool FBeveled = false;
+};
+
+// ---------------------------------------------------------------------------
+// Shapes
+
+enum TShapeType : std::uint8_t { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+VCL_ENUM_INFO(ShapeTypeInfo, "TShapeType",
+              {stRectangle, "stRectangle"}, {stSquare, "stSquare"}, {stRoundRect, "stRoundRect"},
+              {stRoundSquare, "stRoundSquare"}, {stEllipse, "stEllipse"}, {stCircle, "stCircle"});
+
+// A shape filled with Brush and outlined with Pen; the square and circle
+// kinds take the largest square centred in the control.
+class TShape : public TGraphicControl {
+    VCL_CLASS(TShape, TGraphicControl)
+
+    explicit TShape(TComponent* AOwner);
+
+    TBrush* Brush() const { return FBrush.get(); }
+    void SetBrush(const TBrush* AValue) { if (AValue) FBrush->Assign(*AValue); }
+    TPen* Pen() const { return FPen.get(); }
+    void SetPen(const TPen* AValue) { if (AValue) FPen->Assign(*AValue); }
+    TShapeType Shape() const { return FShape; }
+    void SetShape(TShapeType AValue);
+    // The rectangle the shape is drawn in, in the control's coordinates:
+    // the whole control, or for the square kinds its largest centred
+    // square.
+    TRect ShapeRect() const;
+
+private:
+    std::unique_ptr<TBrush> FBrush;
+    std::unique_ptr<TPen> FPen;
+    TShapeType FShape = stRectangle;
+};
+
+// ---------------------------------------------------------------------------
+// Timers
+
+// Runs OnTimer every Interval milliseconds while Enabled, through the
+// widget set's timers: it times only where a widget set runs a message
+// loop (the headless one times nothing), and only with a handler. A
+// change of Enabled, Interval or OnTimer starts the count again.
+class TTimer : public TComponent {
+    VCL_CLASS(TTimer, TComponent)
+
+    explicit TTimer(TComponent* AOwner);
+    ~TTimer() override;
+
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool AValue);
+    // 0 stops the timer.
+    std::uint32_t Interval() const { return FInterval; }
+    void SetInterval(std::uint32_t AValue);
+    TNotifyEvent OnTimer() const { return FOnTimer; }
+    void SetOnTimer(const TNotifyEvent& AEvent);
+
+    // Whether the widget set is timing it now.
+    bool HandleAllocated() const { return FPeer != nullptr; }
+    // Runs OnTimer; the widget set calls it when the interval is over.
+    virtual void Timer();
+
+    void Loaded() override;
+
+private:
+    void UpdateTimer();
+
+    std::unique_ptr<TWSPeer> FPeer;
+    TNotifyEvent FOnTimer;
+    std::uint32_t FInterval = 1000;
+    bool FEnabled = true;
 };
 
 // Registers the classes of this unit (safe to call twice).

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "vcl/controls/Graphics.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -169,6 +169,101 @@ void TFont::Changed()
         OnChange();
 }
 
-void RegisterGraphics() { RegisterClass(TFont::StaticClass()); }
+// ---------------------------------------------------------------------------
+// TBrush, TPen
+
+VCL_BEGIN_CLASS(TBrush)
+    VCL_PROP_IDENT(Color, ColorInfo, clWhite)
+    VCL_PROP_ENUM(Style, BrushStyleInfo, bsSolid)
+VCL_END_CLASS()
+VCL_REGISTER(TBrush);
+
+void TBrush::SetColor(TColor AValue)
+{
+    if (ChangeValue(FColor, AValue))
+        Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle AValue)
+{
+    if (ChangeValue(FStyle, AValue))
+        Changed();
+}
+
+void TBrush::Assign(const TPersistent& ASource)
+{
+    const auto* source = dynamic_cast<const TBrush*>(&ASource);
+    if (!source) {
+        TPersistent::Assign(ASource);
+        return;
+    }
+    if (FColor == source->FColor && FStyle == source->FStyle)
+        return;
+    FColor = source->FColor;
+    FStyle = source->FStyle;
+    Changed();
+}
+
+void TBrush::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+VCL_BEGIN_CLASS(TPen)
+    VCL_PROP_IDENT(Color, ColorInfo, clBlack)
+    VCL_PROP_ENUM(Mode, PenModeInfo, pmCopy)
+    VCL_PROP_ENUM(Style, PenStyleInfo, psSolid)
+    VCL_PROP_INT_D(Width, 1)
+VCL_END_CLASS()
+VCL_REGISTER(TPen);
+
+void TPen::SetColor(TColor AValue)
+{
+    if (ChangeValue(FColor, AValue))
+        Changed();
+}
+
+void TPen::SetMode(TPenMode AValue)
+{
+    if (ChangeValue(FMode, AValue))
+        Changed();
+}
+
+void TPen::SetStyle(TPenStyle AValue)
+{
+    if (ChangeValue(FStyle, AValue))
+        Changed();
+}
+
+void TPen::SetWidth(int AValue)
+{
+    if (ChangeValue(FWidth, std::max(AValue, 0)))
+        Changed();
+}
+
+void TPen::Assign(const TPersistent& ASource)
+{
+    const auto* source = dynamic_cast<const TPen*>(&ASource);
+    if (!source) {
+        TPersistent::Assign(ASource);
+        return;
+    }
+    if (FColor == source->FColor && FMode == source->FMode && FStyle == source->FStyle && FWidth == source->FWidth)
+        return;
+    FColor = source->FColor;
+    FMode = source->FMode;
+    FStyle = source->FStyle;
+    FWidth = source->FWidth;
+    Changed();
+}
+
+void TPen::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void RegisterGraphics() { RegisterClasses({&TFont::StaticClass(), &TBrush::StaticClass(), &TPen::StaticClass()}); }
 
 }  // namespace vcl

@@ -4,6 +4,7 @@
 //   TColor            an RGB value or a system colour; ColorInfo names them
 //   ColorToRGB        a colour as the classic default screen shows it
 //   TFont             name, height, colour and style of a text
+//   TBrush, TPen      how a shape is filled and outlined
 #pragma once
 
 #include <cstdint>
@@ -235,7 +236,90 @@ private:
     int FOrientation = 0;
 };
 
-// Registers TFont (safe to call twice).
+// ---------------------------------------------------------------------------
+// Brushes and pens
+
+enum TBrushStyle : std::uint8_t {
+    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross
+};
+VCL_ENUM_INFO(BrushStyleInfo, "TBrushStyle",
+              {bsSolid, "bsSolid"}, {bsClear, "bsClear"}, {bsHorizontal, "bsHorizontal"},
+              {bsVertical, "bsVertical"}, {bsFDiagonal, "bsFDiagonal"}, {bsBDiagonal, "bsBDiagonal"},
+              {bsCross, "bsCross"}, {bsDiagCross, "bsDiagCross"});
+
+enum TPenStyle : std::uint8_t {
+    psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate
+};
+VCL_ENUM_INFO(PenStyleInfo, "TPenStyle",
+              {psSolid, "psSolid"}, {psDash, "psDash"}, {psDot, "psDot"}, {psDashDot, "psDashDot"},
+              {psDashDotDot, "psDashDotDot"}, {psClear, "psClear"}, {psInsideFrame, "psInsideFrame"},
+              {psUserStyle, "psUserStyle"}, {psAlternate, "psAlternate"});
+
+// How a pen's colour combines with what lies beneath it.
+enum TPenMode : std::uint8_t {
+    pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot, pmMergeNotPen,
+    pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
+};
+VCL_ENUM_INFO(PenModeInfo, "TPenMode",
+              {pmBlack, "pmBlack"}, {pmWhite, "pmWhite"}, {pmNop, "pmNop"}, {pmNot, "pmNot"}, {pmCopy, "pmCopy"},
+              {pmNotCopy, "pmNotCopy"}, {pmMergePenNot, "pmMergePenNot"}, {pmMaskPenNot, "pmMaskPenNot"},
+              {pmMergeNotPen, "pmMergeNotPen"}, {pmMaskNotPen, "pmMaskNotPen"}, {pmMerge, "pmMerge"},
+              {pmNotMerge, "pmNotMerge"}, {pmMask, "pmMask"}, {pmNotMask, "pmNotMask"}, {pmXor, "pmXor"},
+              {pmNotXor, "pmNotXor"});
+
+// What fills a shape: a colour (white by default) in a pattern (solid).
+class TBrush : public TPersistent {
+    VCL_CLASS(TBrush, TPersistent)
+
+    TBrush() = default;
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AValue);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle AValue);
+
+    void Assign(const TPersistent& ASource) override;
+    // Runs after every change.
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};
+
+// What outlines a shape: a colour (black), a line style (solid), a width
+// in pixels (1) and a mode (copy).
+class TPen : public TPersistent {
+    VCL_CLASS(TPen, TPersistent)
+
+    TPen() = default;
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor AValue);
+    TPenMode Mode() const { return FMode; }
+    void SetMode(TPenMode AValue);
+    TPenStyle Style() const { return FStyle; }
+    void SetStyle(TPenStyle AValue);
+    // At least 0.
+    int Width() const { return FWidth; }
+    void SetWidth(int AValue);
+
+    void Assign(const TPersistent& ASource) override;
+    // Runs after every change.
+    std::function<void()> OnChange;
+
+private:
+    void Changed();
+
+    TColor FColor = clBlack;
+    TPenMode FMode = pmCopy;
+    TPenStyle FStyle = psSolid;
+    int FWidth = 1;
+};
+
+// Registers TFont, TBrush and TPen (safe to call twice).
 void RegisterGraphics();
 
 }  // namespace vcl

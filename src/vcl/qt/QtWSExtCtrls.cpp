@@ -1,12 +1,19 @@
-// Peers of panels, bevels, images, headers, tab sets and tabbed notebooks.
+// Peers of panels, bevels, images, headers, tab sets, tabbed notebooks,
+// splitters, shapes and timers.
 #include "vcl/qt/QtWSExtCtrls_p.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include "vcl/qt/QtGraphics_p.h"
 
@@ -128,6 +135,100 @@ protected:
 
 private:
     TBevel& FBevel;
+};
+
+// A splitter's bar: the split cursor of its axis; a drag tells the peer
+// how far the bar went.
+class TSplitterWidget : public QWidget {
+public:
+    TSplitterWidget(TQtWSSplitter& APeer, QWidget* AParent) : QWidget(AParent), FPeer(APeer) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* AEvent) override
+    {
+        if (AEvent->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(AEvent);
+        FStart = Along(AEvent->globalPosition().toPoint());
+        FMoved = 0;
+        FDragging = true;
+    }
+    void mouseMoveEvent(QMouseEvent* AEvent) override
+    {
+        if (!FDragging)
+            return QWidget::mouseMoveEvent(AEvent);
+        const int moved = Along(AEvent->globalPosition().toPoint()) - FStart;
+        if (moved != FMoved) {
+            const int step = moved - FMoved;
+            FMoved = moved;
+            FPeer.Dragged(step, false);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* AEvent) override
+    {
+        if (!FDragging || AEvent->button() != Qt::LeftButton)
+            return QWidget::mouseReleaseEvent(AEvent);
+        FDragging = false;
+        const int moved = Along(AEvent->globalPosition().toPoint()) - FStart;
+        FPeer.Dragged(moved - FMoved, true);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!FPeer.Splitter().Beveled())
+            return;
+        QPainter painter(this);
+        QRect rect = this->rect();
+        Frame3D(painter, rect, ToQColor(clBtnHighlight), ToQColor(clBtnShadow), 1);
+    }
+
+private:
+    int Along(QPoint AGlobal) const { return FPeer.Splitter().Vertical() ? AGlobal.x() : AGlobal.y(); }
+
+    TQtWSSplitter& FPeer;
+    int FStart = 0;
+    int FMoved = 0;
+    bool FDragging = false;
+};
+
+class TShapeWidget : public QWidget {
+public:
+    TShapeWidget(TShape& AShape, QWidget* AParent) : QWidget(AParent), FShape(AShape) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static constexpr Qt::BrushStyle brushes[] = {
+            Qt::SolidPattern, Qt::NoBrush,       Qt::HorPattern,   Qt::VerPattern,
+            Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern,
+        };
+        static_assert(std::size(brushes) == bsDiagCross + 1, "one Qt brush per TBrushStyle");
+        static constexpr Qt::PenStyle pens[] = {
+            Qt::SolidLine, Qt::DashLine, Qt::DotLine,   Qt::DashDotLine, Qt::DashDotDotLine,
+            Qt::NoPen,     Qt::SolidLine, Qt::SolidLine, Qt::DotLine,
+        };
+        static_assert(std::size(pens) == psAlternate + 1, "one Qt pen per TPenStyle");
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const TPen& pen = *FShape.Pen();
+        const TBrush& brush = *FShape.Brush();
+        painter.setPen(pen.Width() > 0 ? QPen(ToQColor(pen.Color()), pen.Width(), pens[pen.Style()]) : QPen(Qt::NoPen));
+        painter.setBrush(QBrush(ToQColor(brush.Color()), brushes[brush.Style()]));
+        // The outline lies inside the shape's rectangle.
+        const TRect r = FShape.ShapeRect();
+        const qreal inset = pen.Width() / 2.0;
+        const QRectF rect = QRectF(r.Left, r.Top, r.Width(), r.Height()).adjusted(inset, inset, -inset, -inset);
+        const qreal corner = std::min(rect.width(), rect.height()) / 4;
+        switch (FShape.Shape()) {
+        case stRectangle:
+        case stSquare: painter.drawRect(rect); break;
+        case stRoundRect:
+        case stRoundSquare: painter.drawRoundedRect(rect, corner, corner); break;
+        case stEllipse:
+        case stCircle: painter.drawEllipse(rect); break;
+        }
+    }
+
+private:
+    TShape& FShape;
 };
 
 }  // namespace
@@ -338,5 +439,72 @@ void TQtWSTabPage::UpdateCaption()
 }
 
 void TQtWSTabPage::UpdateColor() { FillBackground(Widget()); }
+
+// ---------------------------------------------------------------------------
+// Splitters, shapes
+
+QWidget* TQtWSSplitter::CreateWidget(QWidget* AParent) { return new TSplitterWidget(*this, AParent); }
+
+void TQtWSSplitter::Dragged(int ADelta, bool AEnd)
+{
+    // rsUpdate follows the drag; the other styles resize on the drop.
+    if (Splitter().ResizeStyle() == rsUpdate) {
+        if (ADelta != 0)
+            WriteToModel(TChange::Bounds, [&] { Splitter().MoveBy(ADelta); });
+        return;
+    }
+    FPending += ADelta;
+    if (AEnd) {
+        const int delta = FPending;
+        FPending = 0;
+        WriteToModel(TChange::Bounds, [&] { Splitter().MoveBy(delta); });
+    }
+}
+
+void TQtWSSplitter::UpdateState()
+{
+    Widget()->setCursor(Splitter().Vertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
+    Widget()->update();
+}
+
+void TQtWSSplitter::UpdateColor() { FillBackground(Widget()); }
+
+QWidget* TQtWSShape::CreateWidget(QWidget* AParent) { return new TShapeWidget(Shape(), AParent); }
+
+void TQtWSShape::UpdateState() { Widget()->update(); }
+
+// ---------------------------------------------------------------------------
+// Timers
+
+TQtWSTimer::TQtWSTimer(TTimer& ATimer) : FTimer(ATimer), FQTimer(new QTimer)
+{
+    QObject::connect(FQTimer.data(), &QTimer::timeout, FQTimer.data(), [this, life = std::weak_ptr<int>(FLife)] {
+        FFiring = true;
+        Guarded([this] { FTimer.Timer(); });
+        // The handler may have stopped the timer and with it this peer.
+        if (!life.expired())
+            FFiring = false;
+    });
+    Changed(TChange::State);
+}
+
+TQtWSTimer::~TQtWSTimer()
+{
+    FLife.reset();
+    if (!FQTimer)
+        return;
+    FQTimer->stop();
+    // A timer cannot be deleted while it calls its own handler.
+    if (FFiring)
+        FQTimer->deleteLater();
+    else
+        delete FQTimer.data();
+}
+
+void TQtWSTimer::Changed(TChange AChange)
+{
+    if (AChange == TChange::State && FQTimer)
+        FQTimer->start(static_cast<int>(std::min<std::uint32_t>(FTimer.Interval(), std::numeric_limits<int>::max())));
+}
 
 }  // namespace vcl::qt

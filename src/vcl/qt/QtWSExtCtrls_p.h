@@ -9,7 +9,15 @@
 //   TQtWSTabSet         TTabSet          QTabBar
 //   TQtWSTabbedNotebook TTabbedNotebook  QTabWidget whose pages are the
 //   TQtWSTabPage        TTabPage         pages' own widgets
+//   TQtWSSplitter       TSplitter        a bar that drags with the split
+//                                        cursor
+//   TQtWSShape          TShape           a painted shape
+//   TQtWSTimer          TTimer           a QTimer (no widget)
 #pragma once
+
+#include <QPointer>
+
+#include <memory>
 
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/TabNotebk.h"
@@ -19,6 +27,7 @@
 class QHeaderView;
 class QTabBar;
 class QTabWidget;
+class QTimer;
 
 namespace vcl::qt {
 
@@ -109,6 +118,49 @@ protected:
     void UpdateVisible() override {}
     void UpdateCaption() override;
     void UpdateColor() override;
+};
+
+class TQtWSSplitter : public TQtControlPeer {
+public:
+    explicit TQtWSSplitter(TSplitter& ASplitter) : TQtControlPeer(ASplitter) {}
+    TSplitter& Splitter() const { return static_cast<TSplitter&>(Control()); }
+
+    // The bar dragged ADelta pixels along its axis; AEnd: it was dropped.
+    void Dragged(int ADelta, bool AEnd);
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    int FPending = 0;  // dragged, not yet dropped
+};
+
+class TQtWSShape : public TQtControlPeer {
+public:
+    explicit TQtWSShape(TShape& AShape) : TQtControlPeer(AShape) {}
+    TShape& Shape() const { return static_cast<TShape&>(Control()); }
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateState() override;
+};
+
+// A timer's peer: starts a QTimer of the timer's Interval when made and at
+// each change, and calls the timer's Timer when it fires.
+class TQtWSTimer : public TWSPeer {
+public:
+    explicit TQtWSTimer(TTimer& ATimer);
+    ~TQtWSTimer() override;
+
+    void Changed(TChange AChange) override;
+
+private:
+    TTimer& FTimer;
+    QPointer<QTimer> FQTimer;
+    std::shared_ptr<int> FLife = std::make_shared<int>(0);
+    bool FFiring = false;
 };
 
 }  // namespace vcl::qt

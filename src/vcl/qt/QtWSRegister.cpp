@@ -1,5 +1,6 @@
 // Which peer each class of the framework gets: one line per class, as the
 // nearest registered ancestor decides for classes not listed.
+#include "vcl/qt/QtWSComCtrls_p.h"
 #include "vcl/qt/QtWSDBGrids_p.h"
 #include "vcl/qt/QtWSExtCtrls_p.h"
 #include "vcl/qt/QtWSForms_p.h"
@@ -15,6 +16,11 @@ std::unique_ptr<TWSPeer> MakeMenuItemPeer(TComponent& AComponent)
     auto peer = std::make_unique<TQtWSMenuItem>(static_cast<TMenuItem&>(AComponent));
     peer->Initialize();
     return peer;
+}
+
+std::unique_ptr<TWSPeer> MakeTimerPeer(TComponent& AComponent)
+{
+    return std::make_unique<TQtWSTimer>(static_cast<TTimer&>(AComponent));
 }
 
 }  // namespace
@@ -37,6 +43,9 @@ void RegisterQtWSComponents()
     RegisterWSComponent(TCustomGroupBox::StaticClass(), MakePeer<TQtWSGroupBox, TCustomGroupBox>);
     RegisterWSComponent(TCustomEdit::StaticClass(), MakePeer<TQtWSEdit, TCustomEdit>);
     RegisterWSComponent(TSpeedButton::StaticClass(), MakePeer<TQtWSSpeedButton, TSpeedButton>);
+    RegisterWSComponent(TCustomMemo::StaticClass(), MakePeer<TQtWSMemo, TCustomMemo>);
+    RegisterWSComponent(TCustomListBox::StaticClass(), MakePeer<TQtWSListBox, TCustomListBox>);
+    RegisterWSComponent(TCustomComboBox::StaticClass(), MakePeer<TQtWSComboBox, TCustomComboBox>);
 
     RegisterWSComponent(TCustomPanel::StaticClass(), MakePeer<TQtWSPanel, TCustomPanel>);
     RegisterWSComponent(TBevel::StaticClass(), MakePeer<TQtWSBevel, TBevel>);
@@ -45,6 +54,13 @@ void RegisterQtWSComponents()
     RegisterWSComponent(TTabSet::StaticClass(), MakePeer<TQtWSTabSet, TTabSet>);
     RegisterWSComponent(TTabbedNotebook::StaticClass(), MakePeer<TQtWSTabbedNotebook, TTabbedNotebook>);
     RegisterWSComponent(TTabPage::StaticClass(), MakePeer<TQtWSTabPage, TTabPage>);
+    RegisterWSComponent(TSplitter::StaticClass(), MakePeer<TQtWSSplitter, TSplitter>);
+    RegisterWSComponent(TShape::StaticClass(), MakePeer<TQtWSShape, TShape>);
+    RegisterWSComponent(TTimer::StaticClass(), MakeTimerPeer);
+
+    RegisterWSComponent(TPageControl::StaticClass(), MakePeer<TQtWSPageControl, TPageControl>);
+    RegisterWSComponent(TTabSheet::StaticClass(), MakePeer<TQtWSTabSheet, TTabSheet>);
+    RegisterWSComponent(TCustomStatusBar::StaticClass(), MakePeer<TQtWSStatusBar, TCustomStatusBar>);
 
     RegisterWSComponent(TCustomDBGrid::StaticClass(), MakePeer<TQtWSDBGrid, TCustomDBGrid>);
     RegisterWSComponent(TNavButton::StaticClass(), MakePeer<TQtWSNavButton, TNavButton>);

@@ -1,12 +1,17 @@
 // Peers of the standard controls: labels, buttons, check boxes, radio
-// buttons, group boxes, edits and speed buttons.
+// buttons, group boxes, edits, speed buttons, memos, list boxes and combo
+// boxes.
 #include "vcl/qt/QtWSStdCtrls_p.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -261,5 +266,209 @@ void TQtWSSpeedButton::UpdateState()
     button->setCheckable(Button().GroupIndex() != 0);
     button->setChecked(Button().Down());
 }
+
+// ---------------------------------------------------------------------------
+// Memos
+
+namespace {
+
+// The lines a memo's text splits into, as the model splits it.
+std::vector<std::string> LinesOf(const QString& AText)
+{
+    TStringList lines;
+    lines.SetText(FromQString(AText));
+    return lines.ToVector();
+}
+
+void SetBaseColor(QWidget* AWidget, TColor AColor)
+{
+    QPalette palette = AWidget->palette();
+    palette.setColor(QPalette::Base, ToQColor(AColor));
+    AWidget->setPalette(palette);
+}
+
+Qt::ScrollBarPolicy Policy(bool AAlways, bool AAuto)
+{
+    return AAlways ? Qt::ScrollBarAlwaysOn : AAuto ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+}
+
+}  // namespace
+
+QWidget* TQtWSMemo::CreateWidget(QWidget* AParent)
+{
+    auto* edit = new QPlainTextEdit(AParent);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this, edit] {
+        const std::vector<std::string> lines = LinesOf(edit->toPlainText());
+        if (lines != Memo().Lines()->ToVector())
+            WriteToModel(TChange::Items, [&] { Memo().Lines()->SetStrings(lines); });
+    });
+    return edit;
+}
+
+void TQtWSMemo::UpdateItems()
+{
+    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    // Only a real change replaces the text, so the cursor stays where the
+    // user types.
+    if (LinesOf(edit->toPlainText()) == Memo().Lines()->ToVector())
+        return;
+    QString text = ToQString(Memo().Lines()->Text());
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    QSignalBlocker blocker(edit);
+    edit->setPlainText(text);
+}
+
+void TQtWSMemo::UpdateState()
+{
+    auto* edit = static_cast<QPlainTextEdit*>(Widget());
+    edit->setReadOnly(Memo().ReadOnly());
+    edit->setFrameShape(Memo().BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    edit->setLineWrapMode(Memo().WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    edit->setTabChangesFocus(!Memo().WantTabs());
+    const TScrollStyle bars = Memo().ScrollBars();
+    edit->setHorizontalScrollBarPolicy(Policy(bars == ssHorizontal || bars == ssBoth,
+                                              bars == ssAutoHorizontal || bars == ssAutoBoth));
+    edit->setVerticalScrollBarPolicy(Policy(bars == ssVertical || bars == ssBoth,
+                                            bars == ssAutoVertical || bars == ssAutoBoth));
+    edit->setPlaceholderText(ToQString(Memo().TextHint()));
+}
+
+void TQtWSMemo::UpdateColor() { SetBaseColor(Widget(), Control().Color()); }
+
+// ---------------------------------------------------------------------------
+// List boxes
+
+QWidget* TQtWSListBox::CreateWidget(QWidget* AParent)
+{
+    auto* list = new QListWidget(AParent);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [this](int ARow) {
+        if (ARow != ListBox().ItemIndex())
+            WriteToModel(TChange::State, [&] { ListBox().Choose(ARow); });
+    });
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this, list] {
+        if (!ListBox().MultiSelect())
+            return;
+        WriteToModel(TChange::State, [&] {
+            for (int i = 0; i < list->count() && i < ListBox().Count(); ++i)
+                ListBox().SetSelected(i, list->item(i)->isSelected());
+        });
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [this] { Guarded([this] { ListBox().DblClick(); }); });
+    return list;
+}
+
+void TQtWSListBox::UpdateItems()
+{
+    auto* list = static_cast<QListWidget*>(Widget());
+    QSignalBlocker blocker(list);
+    const int count = ListBox().Count();
+    while (list->count() > count)
+        delete list->takeItem(list->count() - 1);
+    for (int i = 0; i < count; ++i) {
+        const QString text = ToQString(ListBox().Items()->Get(i));
+        if (i < list->count())
+            list->item(i)->setText(text);
+        else
+            list->addItem(text);
+    }
+    UpdateState();
+}
+
+void TQtWSListBox::UpdateState()
+{
+    auto* list = static_cast<QListWidget*>(Widget());
+    QSignalBlocker blocker(list);
+    const TCustomListBox& box = ListBox();
+    list->setSelectionMode(!box.MultiSelect()     ? QAbstractItemView::SingleSelection
+                           : box.ExtendedSelect() ? QAbstractItemView::ExtendedSelection
+                                                  : QAbstractItemView::MultiSelection);
+    list->setFrameShape(box.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    // Columns: the entries flow down, then into the next column.
+    list->setFlow(QListView::TopToBottom);
+    list->setWrapping(box.Columns() > 0);
+    list->setCurrentRow(box.ItemIndex(), QItemSelectionModel::NoUpdate);
+    for (int i = 0; i < list->count() && i < box.Count(); ++i)
+        list->item(i)->setSelected(box.Selected(i));
+}
+
+void TQtWSListBox::UpdateColor() { SetBaseColor(Widget(), Control().Color()); }
+
+// ---------------------------------------------------------------------------
+// Combo boxes
+
+QWidget* TQtWSComboBox::CreateWidget(QWidget* AParent)
+{
+    auto* combo = new QComboBox(AParent);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(combo, &QComboBox::activated, combo, [this](int AIndex) {
+        WriteToModel(TChange::State, [&] { ComboBox().Choose(AIndex); });
+    });
+    return combo;
+}
+
+void TQtWSComboBox::UpdateCaption()
+{
+    auto* combo = static_cast<QComboBox*>(Widget());
+    if (!combo->isEditable())
+        return;  // the chosen entry shows
+    const QString text = ToQString(ComboBox().Text());
+    if (combo->currentText() != text) {
+        QSignalBlocker blocker(combo);
+        combo->setEditText(text);
+    }
+}
+
+void TQtWSComboBox::UpdateItems()
+{
+    auto* combo = static_cast<QComboBox*>(Widget());
+    {
+        QSignalBlocker blocker(combo);
+        const int count = ComboBox().Items()->Count();
+        while (combo->count() > count)
+            combo->removeItem(combo->count() - 1);
+        for (int i = 0; i < count; ++i) {
+            const QString text = ToQString(ComboBox().Items()->Get(i));
+            if (i < combo->count())
+                combo->setItemText(i, text);
+            else
+                combo->addItem(text);
+        }
+    }
+    UpdateState();
+}
+
+void TQtWSComboBox::UpdateState()
+{
+    auto* combo = static_cast<QComboBox*>(Widget());
+    {
+        QSignalBlocker blocker(combo);
+        const bool editable = ComboBox().Editable();
+        if (combo->isEditable() != editable) {
+            combo->setEditable(editable);
+            if (editable) {
+                // The line's typing reaches the model as the user's.
+                QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [this](const QString& AText) {
+                    WriteToModel(TChange::Caption, [&] { ComboBox().TextEdited(FromQString(AText)); });
+                });
+            }
+        }
+        // AutoComplete completes the line with the first entry it begins.
+        if (editable && ComboBox().AutoComplete() != (combo->completer() != nullptr)) {
+            auto* completer = ComboBox().AutoComplete() ? new QCompleter(combo->model(), combo) : nullptr;
+            if (completer)
+                completer->setCompletionMode(QCompleter::InlineCompletion);
+            combo->setCompleter(completer);
+        }
+        combo->setMaxVisibleItems(ComboBox().DropDownCount());
+        if (QLineEdit* line = combo->lineEdit())
+            line->setMaxLength(ComboBox().MaxLength() > 0 ? ComboBox().MaxLength() : 32767);
+        combo->setCurrentIndex(ComboBox().ItemIndex());
+    }
+    UpdateCaption();
+}
+
+void TQtWSComboBox::UpdateColor() { SetBaseColor(Widget(), Control().Color()); }
 
 }  // namespace vcl::qt

@@ -8,6 +8,9 @@
 //   TQtWSGroupBox     TCustomGroupBox   QGroupBox (also radio groups)
 //   TQtWSEdit         TCustomEdit       QLineEdit
 //   TQtWSSpeedButton  TSpeedButton      QToolButton
+//   TQtWSMemo         TCustomMemo       QPlainTextEdit
+//   TQtWSListBox      TCustomListBox    QListWidget
+//   TQtWSComboBox     TCustomComboBox   QComboBox, editable but for the lists
 #pragma once
 
 #include "vcl/controls/Buttons.h"
@@ -111,6 +114,49 @@ protected:
 
 private:
     TSpeedButton& Button() const { return static_cast<TSpeedButton&>(Control()); }
+};
+
+class TQtWSMemo : public TQtControlPeer {
+public:
+    explicit TQtWSMemo(TCustomMemo& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateItems() override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    TCustomMemo& Memo() const { return static_cast<TCustomMemo&>(Control()); }
+};
+
+class TQtWSListBox : public TQtControlPeer {
+public:
+    explicit TQtWSListBox(TCustomListBox& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateItems() override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    TCustomListBox& ListBox() const { return static_cast<TCustomListBox&>(Control()); }
+};
+
+class TQtWSComboBox : public TQtControlPeer {
+public:
+    explicit TQtWSComboBox(TCustomComboBox& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateCaption() override;
+    void UpdateItems() override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    TCustomComboBox& ComboBox() const { return static_cast<TCustomComboBox&>(Control()); }
 };
 
 }  // namespace vcl::qt

@@ -1,0 +1,614 @@
+#include "vcl/controls/ComCtrls.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "vcl/controls/Menus.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// TCustomTabControl
+
+VCL_BEGIN_CLASS(TCustomTabControl)
+VCL_PUBLIC()
+    VCL_PROP_BOOL(HotTrack, false)
+    VCL_PROP_COMP(Images, TCustomImageList)
+    VCL_PROP_BOOL(MultiLine, false)
+    VCL_PROP_BOOL(OwnerDraw, false)
+    VCL_PROP_BOOL(RaggedRight, false)
+    VCL_PROP_BOOL(ScrollOpposite, false)
+    VCL_PROP_ENUM(Style, TabStyleInfo, tsTabs)
+    VCL_PROP_INT_D(TabHeight, 0)
+    VCL_PROP_ENUM(TabPosition, TabPositionInfo, tpTop)
+    VCL_PROP_INT_D(TabWidth, 0)
+    VCL_PROP_EVENT(OnChange)
+    VCL_PROP_EVENT(OnChanging)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomTabControl);
+
+TCustomTabControl::TCustomTabControl(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetTabStop(true);
+    SetBounds(0, 0, 289, 193);
+}
+
+TCustomTabControl::~TCustomTabControl() { SetImages(nullptr); }
+
+void TCustomTabControl::SetTabPosition(TTabPosition AValue)
+{
+    if (!ChangeValue(FTabPosition, AValue))
+        return;
+    PeerChanged(TChange::State);
+    Realign();
+}
+
+void TCustomTabControl::SetTabHeight(int AValue)
+{
+    if (!ChangeValue(FTabHeight, std::max(AValue, 0)))
+        return;
+    PeerChanged(TChange::State);
+    Realign();
+}
+
+void TCustomTabControl::SetTabWidth(int AValue)
+{
+    if (ChangeValue(FTabWidth, std::max(AValue, 0)))
+        PeerChanged(TChange::State);
+}
+
+void TCustomTabControl::SetStyle(TTabStyle AValue)
+{
+    if (ChangeValue(FStyle, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomTabControl::SetMultiLine(bool AValue)
+{
+    if (ChangeValue(FMultiLine, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomTabControl::SetImages(TCustomImageList* AValue)
+{
+    if (AValue == FImages)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    FImages = AValue;
+    if (FImages)
+        FImages->FreeNotification(this);
+    PeerChanged(TChange::Items);
+}
+
+TRect TCustomTabControl::AlignRect() const
+{
+    constexpr int kMargin = 4;
+    const int tabs = kMargin + (FTabHeight > 0 ? FTabHeight : 20);
+    const TRect client = ClientRect();
+    TRect rect{client.Left + kMargin, client.Top + kMargin, client.Right - kMargin, client.Bottom - kMargin};
+    switch (FTabPosition) {
+    case tpTop: rect.Top = client.Top + tabs; break;
+    case tpBottom: rect.Bottom = client.Bottom - tabs; break;
+    case tpLeft: rect.Left = client.Left + tabs; break;
+    case tpRight: rect.Right = client.Right - tabs; break;
+    }
+    rect.Right = std::max(rect.Right, rect.Left);
+    rect.Bottom = std::max(rect.Bottom, rect.Top);
+    return rect;
+}
+
+bool TCustomTabControl::CanChange()
+{
+    bool allow = true;
+    FOnChanging(this, allow);
+    return allow;
+}
+
+void TCustomTabControl::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    TWinControl::Notification(AComponent, AOperation);
+    if (AOperation == TOperation::opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TTabSheet
+
+VCL_BEGIN_CLASS(TTabSheet)
+    VCL_PROP_INT_STORED(Left, IsBoundsStored)
+    VCL_PROP_INT_STORED(Top, IsBoundsStored)
+    VCL_PROP_INT_STORED(Width, IsBoundsStored)
+    VCL_PROP_INT_STORED(Height, IsBoundsStored)
+    VCL_PROP_INT_D(BorderWidth, 0)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PROP_BOOL(Highlighted, false)
+    VCL_PROP_INT_D(ImageIndex, 0)
+    VCL_PUBLISH(Padding)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentShowHint)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(ChildSizing)
+    VCL_PROP_BOOL(TabVisible, true)
+    VCL_PUBLISH(BiDiMode)
+    VCL_PUBLISH(BorderSpacing)
+    VCL_PUBLISH(Constraints)
+    VCL_PUBLISH(DragMode)
+    VCL_PUBLISH(ParentBiDiMode)
+    VCL_PUBLISH(StyleElements)
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnContextPopup)
+    VCL_PUBLISH(OnDragDrop)
+    VCL_PUBLISH(OnDragOver)
+    VCL_PUBLISH(OnEndDrag)
+    VCL_PUBLISH(OnEnter)
+    VCL_PUBLISH(OnExit)
+    VCL_PROP_EVENT(OnHide)
+    VCL_PUBLISH(OnMouseDown)
+    VCL_PUBLISH(OnMouseMove)
+    VCL_PUBLISH(OnMouseUp)
+    VCL_PUBLISH(OnResize)
+    VCL_PROP_EVENT(OnShow)
+    VCL_PUBLISH(OnStartDrag)
+VCL_END_CLASS()
+VCL_REGISTER(TTabSheet);
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) { SetAlign(alClient); }
+
+TTabSheet::~TTabSheet()
+{
+    // Leaves its page control while it is still a sheet.
+    SetParent(nullptr);
+}
+
+TPageControl* TTabSheet::PageControl() const { return dynamic_cast<TPageControl*>(Parent()); }
+
+void TTabSheet::SetPageControl(TPageControl* APageControl) { SetParent(APageControl); }
+
+int TTabSheet::PageIndex() const
+{
+    TPageControl* control = PageControl();
+    if (!control)
+        return -1;
+    const auto it = std::find(control->FPages.begin(), control->FPages.end(), this);
+    return it == control->FPages.end() ? -1 : static_cast<int>(it - control->FPages.begin());
+}
+
+void TTabSheet::SetPageIndex(int AValue)
+{
+    if (TPageControl* control = PageControl())
+        control->MovePage(this, AValue);
+}
+
+int TTabSheet::TabIndex() const
+{
+    TPageControl* control = PageControl();
+    if (!control || !FTabVisible)
+        return -1;
+    int index = 0;
+    for (TTabSheet* page : control->FPages) {
+        if (page == this)
+            return index;
+        if (page->FTabVisible)
+            ++index;
+    }
+    return -1;
+}
+
+void TTabSheet::SetTabVisible(bool AValue)
+{
+    if (!ChangeValue(FTabVisible, AValue))
+        return;
+    PeerChanged(TChange::State);
+    TPageControl* control = PageControl();
+    if (!control)
+        return;
+    // A sheet without a tab cannot show: the next one with a tab does.
+    if (!FTabVisible && control->FActivePage == this && !control->Loading())
+        control->SetActivePage(control->FindNextPage(this, true, true));
+    else if (FTabVisible && !control->FActivePage && !control->Loading())
+        control->SetActivePage(this);
+    control->PagesChanged();
+}
+
+void TTabSheet::SetHighlighted(bool AValue)
+{
+    if (ChangeValue(FHighlighted, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTabSheet::SetImageIndex(int AValue)
+{
+    if (ChangeValue(FImageIndex, AValue))
+        if (TPageControl* control = PageControl())
+            control->PagesChanged();
+}
+
+void TTabSheet::SetBorderWidth(int AValue)
+{
+    if (ChangeValue(FBorderWidth, std::max(AValue, 0)))
+        Realign();
+}
+
+TRect TTabSheet::AlignRect() const
+{
+    const TRect client = ClientRect();
+    return {client.Left + FBorderWidth, client.Top + FBorderWidth, std::max(client.Right - FBorderWidth, 0),
+            std::max(client.Bottom - FBorderWidth, 0)};
+}
+
+void TTabSheet::SetParentComponent(TComponent* AParent)
+{
+    auto* control = dynamic_cast<TPageControl*>(AParent);
+    if (!control)
+        throw EReadError("A TTabSheet must be placed inside a TPageControl, not inside " +
+                         (AParent ? "a " + AParent->ClassName() : std::string("nothing")));
+    SetParent(control);
+}
+
+void TTabSheet::CaptionChanged()
+{
+    if (TPageControl* control = PageControl())
+        control->PagesChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TPageControl
+
+VCL_BEGIN_CLASS(TPageControl)
+    VCL_PROP_COMP(ActivePage, TTabSheet)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(HotTrack)
+    VCL_PUBLISH(Images)
+    VCL_PUBLISH(MultiLine)
+    VCL_PUBLISH(OwnerDraw)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(RaggedRight)
+    VCL_PUBLISH(ScrollOpposite)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(Style)
+    VCL_PUBLISH(TabHeight)
+    VCL_DETAIL_ORD(TabIndex, Integer, nullptr, true, -1, VCL_DETAIL_STORED(IsTabIndexStored))
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(TabPosition)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(TabWidth)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnChange)
+    VCL_PUBLISH(OnChanging)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
+    VCL_PUBLISH(OnResize)
+VCL_END_CLASS()
+VCL_REGISTER(TPageControl);
+
+TPageControl::TPageControl(TComponent* AOwner) : TCustomTabControl(AOwner) {}
+
+TPageControl::~TPageControl()
+{
+    DestroyHandle();
+    FActivePage = nullptr;
+    FStreamedActivePage = nullptr;
+    // The sheets belong to their owner, which destroys them; until then
+    // they lie in no page control.
+    while (!FPages.empty())
+        FPages.back()->SetParent(nullptr);
+}
+
+TTabSheet* TPageControl::Pages(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= PageCount())
+        throw EListError("Page index out of bounds (" + std::to_string(AIndex) + ")");
+    return FPages[static_cast<std::size_t>(AIndex)];
+}
+
+void TPageControl::SetActivePage(TTabSheet* APage)
+{
+    if (APage && APage->PageControl() != this)
+        return;
+    if (Loading()) {
+        FStreamedActivePage = APage;
+        return;
+    }
+    ShowPage(APage);
+}
+
+void TPageControl::ShowPage(TTabSheet* APage)
+{
+    if (APage == FActivePage)
+        return;
+    TTabSheet* previous = FActivePage;
+    FActivePage = APage;
+    PeerChanged(TChange::State);
+    if (previous)
+        previous->FOnHide(previous);
+    if (APage && APage == FActivePage)
+        APage->FOnShow(APage);
+}
+
+void TPageControl::SetActivePageIndex(int AValue)
+{
+    if (AValue < 0 || AValue >= PageCount())
+        SetActivePage(nullptr);
+    else
+        SetActivePage(FPages[static_cast<std::size_t>(AValue)]);
+}
+
+void TPageControl::SetTabIndex(int AValue)
+{
+    if (Loading()) {
+        FStreamedTabIndex = AValue;
+        return;
+    }
+    if (TTabSheet* page = TabSheet(AValue))
+        SetActivePage(page);
+}
+
+TTabSheet* TPageControl::TabSheet(int ATabIndex) const
+{
+    if (ATabIndex < 0)
+        return nullptr;
+    for (TTabSheet* page : FPages)
+        if (page->FTabVisible && ATabIndex-- == 0)
+            return page;
+    return nullptr;
+}
+
+TTabSheet* TPageControl::FindNextPage(TTabSheet* ACurrent, bool AGoForward, bool ACheckTabVisible) const
+{
+    if (FPages.empty())
+        return nullptr;
+    const int count = PageCount();
+    int start = ACurrent ? ACurrent->PageIndex() : -1;
+    if (start < 0)
+        start = AGoForward ? count - 1 : 0;
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((start + (AGoForward ? step : -step)) % count + count) % count;
+        TTabSheet* page = FPages[static_cast<std::size_t>(index)];
+        if (!ACheckTabVisible || page->FTabVisible)
+            return page;
+    }
+    return nullptr;
+}
+
+bool TPageControl::SelectTab(int ATabIndex)
+{
+    TTabSheet* page = TabSheet(ATabIndex);
+    if (!page || page == FActivePage)
+        return false;
+    if (!CanChange())
+        return false;
+    ShowPage(page);
+    Change();
+    return true;
+}
+
+void TPageControl::SelectNextPage(bool AGoForward)
+{
+    if (TTabSheet* page = FindNextPage(FActivePage, AGoForward, true))
+        SelectTab(page->TabIndex());
+}
+
+void TPageControl::GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot)
+{
+    for (TTabSheet* page : FPages)
+        if (page->Owner() == ARoot)
+            AProc(page);
+    for (int i = 0, n = ControlCount(); i < n; ++i) {
+        TControl* control = Controls(i);
+        if (control->Owner() == ARoot && std::find(FPages.begin(), FPages.end(), control) == FPages.end())
+            AProc(control);
+    }
+}
+
+void TPageControl::Loaded()
+{
+    TCustomTabControl::Loaded();
+    TTabSheet* page = FStreamedActivePage;
+    FStreamedActivePage = nullptr;
+    if (!page)
+        page = TabSheet(FStreamedTabIndex);
+    FStreamedTabIndex = -1;
+    if (!page && !FActivePage)
+        page = FindNextPage(nullptr, true, true);
+    if (page)
+        ShowPage(page);
+}
+
+void TPageControl::ChildInserted(TControl& AControl)
+{
+    auto* page = dynamic_cast<TTabSheet*>(&AControl);
+    if (!page)
+        return;
+    FPages.push_back(page);
+    if (!FActivePage && !Loading() && page->FTabVisible)
+        ShowPage(page);
+    PagesChanged();
+}
+
+void TPageControl::ChildRemoved(TControl& AControl)
+{
+    // The sheet may be half destroyed: it is found by its address only.
+    const auto it = std::find(FPages.begin(), FPages.end(), &AControl);
+    if (it == FPages.end())
+        return;
+    TTabSheet* page = *it;
+    TTabSheet* next = page == FActivePage ? FindNextPage(page, true, true) : nullptr;
+    FPages.erase(it);
+    if (FStreamedActivePage == page)
+        FStreamedActivePage = nullptr;
+    if (page == FActivePage) {
+        FActivePage = nullptr;
+        if (next != page && !Destroying())
+            ShowPage(next);
+    }
+    PagesChanged();
+}
+
+void TPageControl::MovePage(TTabSheet* APage, int AIndex)
+{
+    const auto it = std::find(FPages.begin(), FPages.end(), APage);
+    if (it == FPages.end())
+        return;
+    FPages.erase(it);
+    const auto place = static_cast<std::size_t>(std::clamp(AIndex, 0, PageCount()));
+    FPages.insert(FPages.begin() + static_cast<std::ptrdiff_t>(place), APage);
+    // The windowed children follow the pages, so that they are stored in
+    // page order.
+    MoveWinControlBefore(APage, place + 1 < FPages.size() ? FPages[place + 1] : nullptr);
+    PagesChanged();
+}
+
+void TPageControl::PagesChanged()
+{
+    PeerChanged(TChange::Items);
+}
+
+// ---------------------------------------------------------------------------
+// Status bars
+
+VCL_BEGIN_CLASS(TStatusPanel)
+    VCL_PROP_ENUM(Alignment, AlignmentInfo, taLeftJustify)
+    VCL_PROP_ENUM(Bevel, StatusPanelBevelInfo, pbLowered)
+    VCL_PROP_ENUM(BiDiMode, BiDiModeInfo, bdLeftToRight)
+    VCL_PROP_BOOL(ParentBiDiMode, true)
+    VCL_PROP_ENUM(Style, StatusPanelStyleInfo, psText)
+    VCL_PROP_STR(Text)
+    VCL_PROP_INT_D(Width, 50)
+VCL_END_CLASS()
+
+void TStatusPanel::SetText(const std::string& AValue)
+{
+    if (ChangeValue(FText, ShortString(AValue)))
+        Changed(false);
+}
+
+void TStatusPanel::SetWidth(int AValue)
+{
+    if (ChangeValue(FWidth, std::max(AValue, 0)))
+        Changed(true);
+}
+
+void TStatusPanel::SetAlignment(TAlignment AValue)
+{
+    if (ChangeValue(FAlignment, AValue))
+        Changed(false);
+}
+
+void TStatusPanel::SetBevel(TStatusPanelBevel AValue)
+{
+    if (ChangeValue(FBevel, AValue))
+        Changed(false);
+}
+
+void TStatusPanel::SetStyle(TStatusPanelStyle AValue)
+{
+    if (ChangeValue(FStyle, AValue))
+        Changed(false);
+}
+
+std::string TStatusPanel::DisplayName() const { return FText.empty() ? TCollectionItem::DisplayName() : FText; }
+
+VCL_BEGIN_CLASS(TStatusPanels)
+VCL_END_CLASS()
+
+TStatusPanels::TStatusPanels(TCustomStatusBar* AStatusBar)
+    : TCollection(std::type_identity<TStatusPanel>(), AStatusBar), FStatusBar(AStatusBar)
+{
+}
+
+void TStatusPanels::Update(TCollectionItem*)
+{
+    if (FStatusBar)
+        FStatusBar->PeerChanged(TChange::Items);
+}
+
+VCL_BEGIN_CLASS(TCustomStatusBar)
+VCL_PUBLIC()
+    VCL_PROP_BOOL(AutoHint, false)
+    VCL_PROP_OBJ(Panels)
+    VCL_PROP_BOOL(SimplePanel, false)
+    VCL_PROP_STR(SimpleText)
+    VCL_PROP_BOOL(SizeGrip, true)
+    VCL_PROP_BOOL(UseSystemFont, true)
+    VCL_PROP_EVENT(OnDrawPanel)
+    VCL_PROP_EVENT(OnHint)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomStatusBar);
+
+VCL_BEGIN_CLASS(TStatusBar)
+    VCL_PUBLISH(Action)
+    VCL_PUBLISH_D(Align, alBottom)
+    VCL_PUBLISH(AutoHint)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PUBLISH(Font)
+    VCL_PUBLISH(Panels)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(SimplePanel)
+    VCL_PUBLISH(SimpleText)
+    VCL_PUBLISH(SizeGrip)
+    VCL_PUBLISH(UseSystemFont)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnDrawPanel)
+    VCL_PUBLISH(OnHint)
+    VCL_PUBLISH(OnResize)
+    VCL_PUBLISH_MOUSE_EVENTS()
+VCL_END_CLASS()
+VCL_REGISTER(TStatusBar);
+
+TCustomStatusBar::TCustomStatusBar(TComponent* AOwner)
+    : TWinControl(AOwner), FPanels(std::make_unique<TStatusPanels>(this))
+{
+    SetBounds(0, 0, 185, 19);
+    SetAlign(alBottom);
+}
+
+TCustomStatusBar::~TCustomStatusBar()
+{
+    DestroyHandle();
+    FPanels.reset();
+}
+
+void TCustomStatusBar::SetSimplePanel(bool AValue)
+{
+    if (ChangeValue(FSimplePanel, AValue))
+        PeerChanged(TChange::Items);
+}
+
+void TCustomStatusBar::SetSimpleText(const std::string& AValue)
+{
+    if (ChangeValue(FSimpleText, ShortString(AValue)))
+        PeerChanged(TChange::Items);
+}
+
+void TCustomStatusBar::SetSizeGrip(bool AValue)
+{
+    if (ChangeValue(FSizeGrip, AValue))
+        PeerChanged(TChange::State);
+}
+
+void RegisterComCtrls()
+{
+    RegisterClasses({&TCustomTabControl::StaticClass(), &TTabSheet::StaticClass(), &TPageControl::StaticClass(),
+                     &TCustomStatusBar::StaticClass(), &TStatusBar::StaticClass()});
+}
+
+}  // namespace vcl

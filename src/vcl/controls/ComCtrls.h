@@ -1,0 +1,332 @@
+// ComCtrls: the common controls.
+//
+//   TCustomTabControl            the look of a row of tabs over a page area
+//   TTabSheet                    one page of a page control: a windowed
+//                                control owned by the form, like any other
+//   TPageControl                 its TTabSheet children, one shown at a time,
+//                                each with a tab
+//   TStatusPanel, TStatusPanels  the panels of a status bar (a collection)
+//   TCustomStatusBar, TStatusBar a bar of panels, or one simple text
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/controls/Controls.h"
+#include "vcl/controls/ImgList.h"
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// Tab controls
+
+enum TTabPosition : std::uint8_t { tpTop, tpBottom, tpLeft, tpRight };
+VCL_ENUM_INFO(TabPositionInfo, "TTabPosition",
+              {tpTop, "tpTop"}, {tpBottom, "tpBottom"}, {tpLeft, "tpLeft"}, {tpRight, "tpRight"});
+
+enum TTabStyle : std::uint8_t { tsTabs, tsButtons, tsFlatButtons };
+VCL_ENUM_INFO(TabStyleInfo, "TTabStyle", {tsTabs, "tsTabs"}, {tsButtons, "tsButtons"}, {tsFlatButtons, "tsFlatButtons"});
+
+// AllowChange: false keeps the page that shows.
+using TTabChangingEvent = TEvent<bool&>;
+
+// The tabs' look, and the page area they leave.
+class TCustomTabControl : public TWinControl {
+    VCL_CLASS(TCustomTabControl, TWinControl)
+
+    explicit TCustomTabControl(TComponent* AOwner);
+    ~TCustomTabControl() override;
+
+    TTabPosition TabPosition() const { return FTabPosition; }
+    void SetTabPosition(TTabPosition AValue);
+    // The height of the row of tabs (0: the standard height, 20 pixels)
+    // and the width of each tab (0: as wide as its text).
+    int TabHeight() const { return FTabHeight; }
+    void SetTabHeight(int AValue);
+    int TabWidth() const { return FTabWidth; }
+    void SetTabWidth(int AValue);
+    TTabStyle Style() const { return FStyle; }
+    void SetStyle(TTabStyle AValue);
+    // Tabs that do not fit go onto more rows (on) rather than scroll.
+    bool MultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool AValue);
+    // The images the tabs show; a destroyed list leaves nullptr here.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    // Kept for the widget set.
+    bool HotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool AValue) { FHotTrack = AValue; }
+    bool OwnerDraw() const { return FOwnerDraw; }
+    void SetOwnerDraw(bool AValue) { FOwnerDraw = AValue; }
+    bool RaggedRight() const { return FRaggedRight; }
+    void SetRaggedRight(bool AValue) { FRaggedRight = AValue; }
+    bool ScrollOpposite() const { return FScrollOpposite; }
+    void SetScrollOpposite(bool AValue) { FScrollOpposite = AValue; }
+
+    // Asked before the user changes the tab; runs after the change.
+    TTabChangingEvent OnChanging() const { return FOnChanging; }
+    void SetOnChanging(const TTabChangingEvent& AEvent) { FOnChanging = AEvent; }
+    TNotifyEvent OnChange() const { return FOnChange; }
+    void SetOnChange(const TNotifyEvent& AEvent) { FOnChange = AEvent; }
+
+    // The page area: the client area less a 4-pixel margin and, on the
+    // TabPosition side, one row of tabs.
+    TRect AlignRect() const override;
+
+protected:
+    // Runs OnChanging: true when the tab may change.
+    bool CanChange();
+    void Change() { FOnChange(this); }
+    void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+private:
+    TCustomImageList* FImages = nullptr;
+    TTabChangingEvent FOnChanging;
+    TNotifyEvent FOnChange;
+    int FTabHeight = 0;
+    int FTabWidth = 0;
+    TTabPosition FTabPosition = tpTop;
+    TTabStyle FStyle = tsTabs;
+    bool FMultiLine = false;
+    bool FHotTrack = false;
+    bool FOwnerDraw = false;
+    bool FRaggedRight = false;
+    bool FScrollOpposite = false;
+};
+
+// ---------------------------------------------------------------------------
+// Page controls
+
+class TPageControl;
+
+// One page: it fills its page control's page area; descriptions store no
+// bounds for it. Its Caption is its tab's text.
+class TTabSheet : public TWinControl {
+    VCL_CLASS(TTabSheet, TWinControl)
+
+    explicit TTabSheet(TComponent* AOwner);
+    ~TTabSheet() override;
+
+    TPageControl* PageControl() const;
+    // Moves the sheet to the end of APageControl's pages (nullptr: out).
+    void SetPageControl(TPageControl* APageControl);
+    // The place among its page control's pages, -1 outside one; setting
+    // it moves the sheet there (clipped).
+    int PageIndex() const;
+    void SetPageIndex(int AValue);
+    // The place of its tab among the tabs shown, -1 when it has none.
+    int TabIndex() const;
+    // Whether the sheet has a tab (a sheet without one cannot be shown).
+    bool TabVisible() const { return FTabVisible; }
+    void SetTabVisible(bool AValue);
+    bool Highlighted() const { return FHighlighted; }
+    void SetHighlighted(bool AValue);
+    // The image of its tab in the page control's Images, -1 for none.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int AValue);
+    TRect AlignRect() const override;
+
+    // Run when the sheet comes to show and when another takes its place.
+    TNotifyEvent OnShow() const { return FOnShow; }
+    void SetOnShow(const TNotifyEvent& AEvent) { FOnShow = AEvent; }
+    TNotifyEvent OnHide() const { return FOnHide; }
+    void SetOnHide(const TNotifyEvent& AEvent) { FOnHide = AEvent; }
+
+    // Raises EReadError unless AParent is a TPageControl.
+    void SetParentComponent(TComponent* AParent) override;
+
+protected:
+    void CaptionChanged() override;
+    bool IsBoundsStored() const { return false; }
+
+private:
+    friend class TPageControl;
+    TNotifyEvent FOnShow;
+    TNotifyEvent FOnHide;
+    int FImageIndex = 0;
+    int FBorderWidth = 0;
+    bool FTabVisible = true;
+    bool FHighlighted = false;
+};
+
+// Its TTabSheet children are its pages, in page order; the active one
+// shows. Setting ActivePage runs the sheets' OnHide and OnShow; the
+// user's change of tab (SelectTab) asks OnChanging first and runs
+// OnChange after.
+class TPageControl : public TCustomTabControl {
+    VCL_CLASS(TPageControl, TCustomTabControl)
+
+    explicit TPageControl(TComponent* AOwner);
+    ~TPageControl() override;
+
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    TTabSheet* Pages(int AIndex) const;  // raises EListError
+
+    // The sheet that shows: one of this page control's, or nullptr for
+    // none (any other sheet is ignored). A sheet without a tab can be shown
+    // this way. While loading the sheet waits for Loaded, which shows the
+    // first sheet with a tab when none was given.
+    TTabSheet* ActivePage() const { return FActivePage; }
+    void SetActivePage(TTabSheet* APage);
+    int ActivePageIndex() const { return FActivePage ? FActivePage->PageIndex() : -1; }
+    void SetActivePageIndex(int AValue);
+    // The active sheet's place among the tabs shown, -1 for none.
+    // Descriptions of Lazarus store it; it is read, not written.
+    int TabIndex() const { return FActivePage ? FActivePage->TabIndex() : -1; }
+    void SetTabIndex(int AValue);
+    // The sheet of the tab shown at ATabIndex, or nullptr.
+    TTabSheet* TabSheet(int ATabIndex) const;
+    // The next (or previous) sheet after ACurrent, round the pages; with
+    // ACheckTabVisible only sheets with a tab. nullptr when there is none.
+    TTabSheet* FindNextPage(TTabSheet* ACurrent, bool AGoForward, bool ACheckTabVisible) const;
+
+    // What the user's choice of tab ATabIndex does: OnChanging may keep
+    // the page that shows; else the tab's sheet shows and OnChange runs.
+    // True when the page changed.
+    bool SelectTab(int ATabIndex);
+    // Ctrl+Tab and Ctrl+Shift+Tab: SelectTab of the next or previous tab.
+    void SelectNextPage(bool AGoForward);
+
+    // Its sheets in page order, then other children owned by ARoot.
+    void GetChildren(const std::function<void(TComponent*)>& AProc, TComponent* ARoot) override;
+    void Loaded() override;
+
+protected:
+    void ChildInserted(TControl& AControl) override;
+    void ChildRemoved(TControl& AControl) override;
+    bool IsTabIndexStored() const { return false; }
+
+private:
+    friend class TTabSheet;
+    // The sheets changed (added, removed, moved, renamed, tabs shown).
+    void PagesChanged();
+    void MovePage(TTabSheet* APage, int AIndex);
+    void ShowPage(TTabSheet* APage);
+
+    std::vector<TTabSheet*> FPages;
+    TTabSheet* FActivePage = nullptr;
+    TTabSheet* FStreamedActivePage = nullptr;
+    int FStreamedTabIndex = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Status bars
+
+enum TStatusPanelBevel : std::uint8_t { pbNone, pbLowered, pbRaised };
+VCL_ENUM_INFO(StatusPanelBevelInfo, "TStatusPanelBevel",
+              {pbNone, "pbNone"}, {pbLowered, "pbLowered"}, {pbRaised, "pbRaised"});
+enum TStatusPanelStyle : std::uint8_t { psText, psOwnerDraw };
+VCL_ENUM_INFO(StatusPanelStyleInfo, "TStatusPanelStyle", {psText, "psText"}, {psOwnerDraw, "psOwnerDraw"});
+
+// One panel: a text (a short string) in a box Width pixels wide.
+class TStatusPanel : public TCollectionItem {
+    VCL_CLASS(TStatusPanel, TCollectionItem)
+
+    explicit TStatusPanel(TCollection* ACollection) : TCollectionItem(ACollection) {}
+
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& AValue);
+    // At least 0.
+    int Width() const { return FWidth; }
+    void SetWidth(int AValue);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment AValue);
+    TStatusPanelBevel Bevel() const { return FBevel; }
+    void SetBevel(TStatusPanelBevel AValue);
+    TStatusPanelStyle Style() const { return FStyle; }
+    void SetStyle(TStatusPanelStyle AValue);
+    // Kept for the widget set.
+    TBiDiMode BiDiMode() const { return FBiDiMode; }
+    void SetBiDiMode(TBiDiMode AValue) { FBiDiMode = AValue; }
+    bool ParentBiDiMode() const { return FParentBiDiMode; }
+    void SetParentBiDiMode(bool AValue) { FParentBiDiMode = AValue; }
+
+    std::string DisplayName() const override;
+
+private:
+    std::string FText;
+    int FWidth = 50;
+    TAlignment FAlignment = taLeftJustify;
+    TStatusPanelBevel FBevel = pbLowered;
+    TStatusPanelStyle FStyle = psText;
+    TBiDiMode FBiDiMode = bdLeftToRight;
+    bool FParentBiDiMode = true;
+};
+
+class TCustomStatusBar;
+
+class TStatusPanels : public TCollection {
+    VCL_CLASS(TStatusPanels, TCollection)
+
+    explicit TStatusPanels(TCustomStatusBar* AStatusBar);
+
+    TStatusPanel* Items(int AIndex) const { return static_cast<TStatusPanel*>(TCollection::Items(AIndex)); }
+    TStatusPanel* Add() { return static_cast<TStatusPanel*>(TCollection::Add()); }
+
+protected:
+    void Update(TCollectionItem* AItem) override;
+
+private:
+    TCustomStatusBar* FStatusBar;
+};
+
+// Panel, Rect: paint the owner-drawn Panel in Rect.
+using TDrawPanelEvent = TEvent<TStatusPanel*, TRect>;
+
+// A bar along the bottom of its parent (alBottom, 19 pixels high) showing
+// its panels side by side, the last taking the rest of the bar, or one
+// simple text instead: with SimplePanel on, or when it has no panels.
+class TCustomStatusBar : public TWinControl {
+    VCL_CLASS(TCustomStatusBar, TWinControl)
+
+    explicit TCustomStatusBar(TComponent* AOwner);
+    ~TCustomStatusBar() override;
+
+    TStatusPanels* Panels() const { return FPanels.get(); }
+    void SetPanels(const TStatusPanels* AValue) { if (AValue) FPanels->Assign(*AValue); }
+    bool SimplePanel() const { return FSimplePanel; }
+    void SetSimplePanel(bool AValue);
+    const std::string& SimpleText() const { return FSimpleText; }
+    void SetSimpleText(const std::string& AValue);
+    // Whether the bar shows SimpleText rather than its panels.
+    bool ShowsSimpleText() const { return FSimplePanel || FPanels->Count() == 0; }
+    // A grip to resize the window by, at the right end (on by default).
+    bool SizeGrip() const { return FSizeGrip; }
+    void SetSizeGrip(bool AValue);
+    // Kept for the widget set: the application's hints show in the bar,
+    // and the bar uses the system's font rather than its own.
+    bool AutoHint() const { return FAutoHint; }
+    void SetAutoHint(bool AValue) { FAutoHint = AValue; }
+    bool UseSystemFont() const { return FUseSystemFont; }
+    void SetUseSystemFont(bool AValue) { FUseSystemFont = AValue; }
+
+    TDrawPanelEvent OnDrawPanel() const { return FOnDrawPanel; }
+    void SetOnDrawPanel(const TDrawPanelEvent& AEvent) { FOnDrawPanel = AEvent; }
+    TNotifyEvent OnHint() const { return FOnHint; }
+    void SetOnHint(const TNotifyEvent& AEvent) { FOnHint = AEvent; }
+
+private:
+    friend class TStatusPanels;
+    std::unique_ptr<TStatusPanels> FPanels;
+    std::string FSimpleText;
+    TDrawPanelEvent FOnDrawPanel;
+    TNotifyEvent FOnHint;
+    bool FSimplePanel = false;
+    bool FSizeGrip = true;
+    bool FAutoHint = false;
+    bool FUseSystemFont = true;
+};
+
+class TStatusBar : public TCustomStatusBar {
+    VCL_CLASS(TStatusBar, TCustomStatusBar)
+    using TCustomStatusBar::TCustomStatusBar;
+};
+
+// Registers the classes of this unit (safe to call twice).
+void RegisterComCtrls();
+
+}  // namespace vcl

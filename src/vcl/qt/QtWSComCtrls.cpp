@@ -1,0 +1,175 @@
+// Peers of page controls, their sheets and status bars.
+#include "vcl/qt/QtWSComCtrls_p.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "vcl/qt/QtGraphics_p.h"
+
+namespace vcl::qt {
+
+// ---------------------------------------------------------------------------
+// Page controls
+
+QWidget* TQtWSPageControl::CreateWidget(QWidget* AParent)
+{
+    auto* widget = new QWidget(AParent);
+    auto* frame = new QFrame(widget);
+    frame->setObjectName(QStringLiteral("PageFrame"));
+    frame->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    auto* bar = new QTabBar(widget);
+    bar->setObjectName(QStringLiteral("Tabs"));
+    bar->setDrawBase(false);
+    bar->setExpanding(false);
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [this](int AIndex) {
+        if (AIndex >= 0 && AIndex != PageControl().TabIndex())
+            WriteToModel(TChange::State, [&] { PageControl().SelectTab(AIndex); });
+    });
+    return widget;
+}
+
+QTabBar* TQtWSPageControl::Bar() const { return Widget()->findChild<QTabBar*>(QStringLiteral("Tabs")); }
+
+QWidget* TQtWSPageControl::Frame() const { return Widget()->findChild<QFrame*>(QStringLiteral("PageFrame")); }
+
+void TQtWSPageControl::UpdateBounds()
+{
+    TQtControlPeer::UpdateBounds();
+    // The frame 2 pixels around the page area; the tabs in the strip
+    // between the frame and the edge on the TabPosition side.
+    const TRect r = PageControl().AlignRect();
+    const QRect frame = QRect(r.Left, r.Top, r.Width(), r.Height()).adjusted(-2, -2, 2, 2);
+    const QRect client(0, 0, PageControl().ClientWidth(), PageControl().ClientHeight());
+    QRect bar;
+    switch (PageControl().TabPosition()) {
+    case tpTop: bar = QRect(frame.left(), 0, frame.width(), frame.top()); break;
+    case tpBottom: bar = QRect(frame.left(), frame.bottom() + 1, frame.width(), client.bottom() - frame.bottom()); break;
+    case tpLeft: bar = QRect(0, frame.top(), frame.left(), frame.height()); break;
+    case tpRight: bar = QRect(frame.right() + 1, frame.top(), client.right() - frame.right(), frame.height()); break;
+    }
+    Frame()->setGeometry(frame);
+    Frame()->lower();
+    Bar()->setGeometry(bar);
+}
+
+void TQtWSPageControl::UpdateItems()
+{
+    QTabBar* bar = Bar();
+    {
+        QSignalBlocker blocker(bar);
+        // One tab per sheet with a tab, in page order.
+        int count = 0;
+        for (int i = 0; i < PageControl().PageCount(); ++i) {
+            const TTabSheet* sheet = PageControl().Pages(i);
+            if (!sheet->TabVisible())
+                continue;
+            const QString caption = ToQString(sheet->Caption());
+            if (count < bar->count())
+                bar->setTabText(count, caption);
+            else
+                bar->addTab(caption);
+            ++count;
+        }
+        while (bar->count() > count)
+            bar->removeTab(bar->count() - 1);
+    }
+    UpdateState();
+}
+
+void TQtWSPageControl::UpdateState()
+{
+    static constexpr QTabBar::Shape shapes[] = {QTabBar::RoundedNorth, QTabBar::RoundedSouth, QTabBar::RoundedWest,
+                                                QTabBar::RoundedEast};
+    static_assert(std::size(shapes) == tpRight + 1, "one shape per TTabPosition");
+    QTabBar* bar = Bar();
+    {
+        QSignalBlocker blocker(bar);
+        bar->setShape(shapes[PageControl().TabPosition()]);
+        bar->setUsesScrollButtons(!PageControl().MultiLine());
+        if (const int index = PageControl().TabIndex(); index >= 0)
+            bar->setCurrentIndex(index);
+    }
+    UpdateBounds();
+    for (int i = 0; i < PageControl().PageCount(); ++i)
+        if (TQtControlPeer* sheet = PeerOf(PageControl().Pages(i)))
+            sheet->Changed(TChange::Visible);
+}
+
+void TQtWSPageControl::ChildPeerCreated(TQtControlPeer& AChild)
+{
+    if (!dynamic_cast<TTabSheet*>(&AChild.Control()))
+        return;
+    AChild.Widget()->raise();
+    UpdateItems();
+}
+
+QWidget* TQtWSTabSheet::CreateWidget(QWidget* AParent) { return new QWidget(AParent); }
+
+void TQtWSTabSheet::UpdateVisible()
+{
+    const TPageControl* control = Sheet().PageControl();
+    Widget()->setVisible(Sheet().Visible() && control && control->ActivePage() == &Sheet());
+}
+
+void TQtWSTabSheet::UpdateCaption() { TellPageControl(); }
+
+void TQtWSTabSheet::UpdateState() { TellPageControl(); }
+
+void TQtWSTabSheet::UpdateColor() { FillBackground(Widget()); }
+
+void TQtWSTabSheet::TellPageControl() const
+{
+    // The page control shows the sheet's caption and tab.
+    if (TQtControlPeer* peer = PeerOf(Sheet().PageControl()))
+        peer->Changed(TChange::Items);
+}
+
+// ---------------------------------------------------------------------------
+// Status bars
+
+QWidget* TQtWSStatusBar::CreateWidget(QWidget* AParent) { return new QStatusBar(AParent); }
+
+QStatusBar* TQtWSStatusBar::Bar() const { return static_cast<QStatusBar*>(Widget()); }
+
+void TQtWSStatusBar::UpdateItems()
+{
+    QStatusBar* bar = Bar();
+    QList<QLabel*> labels = bar->findChildren<QLabel*>(QStringLiteral("Panel"), Qt::FindDirectChildrenOnly);
+    for (QLabel* label : labels) {
+        bar->removeWidget(label);
+        delete label;
+    }
+    const TStatusPanels& panels = *StatusBar().Panels();
+    for (int i = 0; i < panels.Count(); ++i) {
+        const TStatusPanel& panel = *panels.Items(i);
+        auto* label = new QLabel(ToQString(panel.Text()), bar);
+        label->setObjectName(QStringLiteral("Panel"));
+        label->setTextFormat(Qt::PlainText);
+        static constexpr Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+        label->setAlignment(alignments[panel.Alignment()] | Qt::AlignVCenter);
+        static constexpr int frames[] = {QFrame::NoFrame, QFrame::Panel | QFrame::Sunken, QFrame::Panel | QFrame::Raised};
+        label->setFrameStyle(frames[panel.Bevel()]);
+        // The last panel takes the rest of the bar.
+        const bool last = i + 1 == panels.Count();
+        if (!last)
+            label->setFixedWidth(panel.Width());
+        bar->addWidget(label, last ? 1 : 0);
+    }
+    // The simple text hides the panels, even when it is empty.
+    const bool simple = StatusBar().ShowsSimpleText();
+    if (simple)
+        bar->showMessage(ToQString(StatusBar().SimpleText()));
+    else
+        bar->clearMessage();
+    for (QLabel* label : bar->findChildren<QLabel*>(QStringLiteral("Panel"), Qt::FindDirectChildrenOnly))
+        label->setVisible(!simple);
+}
+
+void TQtWSStatusBar::UpdateState() { Bar()->setSizeGripEnabled(StatusBar().SizeGrip()); }
+
+void TQtWSStatusBar::UpdateColor() { FillBackground(Widget()); }
+
+}  // namespace vcl::qt

@@ -1,0 +1,616 @@
+// The standard classes real forms use most: memos, list and combo boxes,
+// page controls and their sheets, status bars, splitters, shapes and
+// timers. Each read from a description and written back (values kept,
+// defaults left out), and what each does in the model.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "vcl/Framework.h"
+#include "vcl/controls/ComCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Forms.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/stream/Stream.h"
+#include "vcl/widgetset/Headless.h"
+
+using namespace vcl;
+
+namespace vcl {
+void PrintTo(const TRect& ARect, std::ostream* AOut)
+{
+    *AOut << "(" << ARect.Left << ", " << ARect.Top << ")-(" << ARect.Right << ", " << ARect.Bottom << ")";
+}
+}  // namespace vcl
+
+namespace {
+
+struct StandardClasses : ::testing::Test {
+    void SetUp() override { RegisterFrameworkClasses(); }
+
+    static std::unique_ptr<TComponent> Read(const std::string& AText)
+    {
+        TReadOptions options;
+        options.BindEvents = false;
+        return CreateComponent(AText, nullptr, options);
+    }
+    static std::string Child(const std::string& AClass, const std::string& ABody)
+    {
+        return "object Form1: TForm\n  object X: " + AClass + "\n" + ABody + "  end\nend\n";
+    }
+    template <class T>
+    static T& Find(TComponent& ARoot, const char* AName)
+    {
+        auto* found = dynamic_cast<T*>(ARoot.FindComponent(AName));
+        if (!found)
+            throw std::runtime_error(std::string("no ") + AName);
+        return *found;
+    }
+
+    THeadlessScope FScope;
+};
+
+TEST_F(StandardClasses, ValuesAreKeptAndDefaultsLeftOut)
+{
+    struct Case {
+        const char* Class;
+        const char* Kept;     // written back as it is
+        const char* Default;  // read, and left out as the default
+    };
+    const Case cases[] = {
+        {"TMemo", "Lines.Strings = (\n      'First line'\n      'Second line')", "Lines.Strings = ()"},
+        {"TMemo", "ScrollBars = ssVertical", "ScrollBars = ssNone"},
+        {"TMemo", "ScrollBars = ssAutoBoth", ""},
+        {"TMemo", "WordWrap = False", "WordWrap = True"},
+        {"TMemo", "WantReturns = False", "WantReturns = True"},
+        {"TMemo", "WantTabs = True", "WantTabs = False"},
+        {"TMemo", "ReadOnly = True", "ReadOnly = False"},
+        {"TMemo", "MaxLength = 200", "MaxLength = 0"},
+        {"TMemo", "Color = clInfoBk", "Color = clWindow"},
+        {"TMemo", "OnChange = Memo1Change", ""},
+        {"TListBox", "Items.Strings = (\n      'One'\n      'Two')", "Items.Strings = ()"},
+        {"TListBox", "MultiSelect = True", "MultiSelect = False"},
+        {"TListBox", "ExtendedSelect = False", "ExtendedSelect = True"},
+        {"TListBox", "Sorted = True", "Sorted = False"},
+        {"TListBox", "Columns = 2", "Columns = 0"},
+        {"TListBox", "ItemHeight = 20", "ItemHeight = 16"},
+        {"TListBox", "IntegralHeight = True", "IntegralHeight = False"},
+        {"TListBox", "Style = lbOwnerDrawFixed", "Style = lbStandard"},
+        {"TListBox", "TabWidth = 8", "TabWidth = 0"},
+        {"TListBox", "BorderStyle = bsNone", "BorderStyle = bsSingle"},
+        {"TListBox", "OnDrawItem = ListBox1DrawItem", ""},
+        {"TListBox", "OnMeasureItem = ListBox1MeasureItem", ""},
+        {"TComboBox", "Style = csDropDownList", "Style = csDropDown"},
+        {"TComboBox", "Text = 'Apple'", "Text = ''"},
+        {"TComboBox", "DropDownCount = 12", "DropDownCount = 8"},
+        {"TComboBox", "Sorted = True", "Sorted = False"},
+        {"TComboBox", "CharCase = ecUpperCase", "CharCase = ecNormal"},
+        {"TComboBox", "AutoComplete = False", "AutoComplete = True"},
+        {"TComboBox", "ItemHeight = 18", "ItemHeight = 16"},
+        {"TComboBox", "OnSelect = ComboBox1Select", ""},
+        {"TComboBox", "OnDropDown = ComboBox1DropDown", ""},
+        {"TPageControl", "TabPosition = tpBottom", "TabPosition = tpTop"},
+        {"TPageControl", "Style = tsFlatButtons", "Style = tsTabs"},
+        {"TPageControl", "MultiLine = True", "MultiLine = False"},
+        {"TPageControl", "TabHeight = 30", "TabHeight = 0"},
+        {"TPageControl", "TabWidth = 90", "TabWidth = 0"},
+        {"TPageControl", "HotTrack = True", "HotTrack = False"},
+        {"TPageControl", "OnChanging = PageControl1Changing", ""},
+        {"TStatusBar", "SimplePanel = True", "SimplePanel = False"},
+        {"TStatusBar", "SimpleText = 'Ready'", "SimpleText = ''"},
+        {"TStatusBar", "SizeGrip = False", "SizeGrip = True"},
+        {"TStatusBar", "AutoHint = True", "AutoHint = False"},
+        {"TStatusBar", "UseSystemFont = False", "UseSystemFont = True"},
+        {"TStatusBar", "Align = alTop", "Align = alBottom"},
+        {"TStatusBar",
+         "Panels = <\n      item\n        Text = 'Line 1'\n        Width = 80\n      end\n"
+         "      item\n        Alignment = taCenter\n        Bevel = pbRaised\n      end>",
+         "Panels = <>"},
+        {"TSplitter", "Align = alTop", "Align = alLeft"},
+        {"TSplitter", "Cursor = crVSplit", "Cursor = crHSplit"},
+        {"TSplitter", "MinSize = 60", "MinSize = 30"},
+        {"TSplitter", "AutoSnap = False", "AutoSnap = True"},
+        {"TSplitter", "Beveled = True", "Beveled = False"},
+        {"TSplitter", "ResizeStyle = rsUpdate", "ResizeStyle = rsPattern"},
+        {"TSplitter", "OnMoved = Splitter1Moved", ""},
+        {"TSplitter", "OnCanResize = Splitter1CanResize", ""},
+        {"TShape", "Shape = stRoundRect", "Shape = stRectangle"},
+        {"TShape", "Brush.Color = clYellow", "Brush.Color = clWhite"},
+        {"TShape", "Brush.Style = bsDiagCross", "Brush.Style = bsSolid"},
+        {"TShape", "Pen.Color = clRed", "Pen.Color = clBlack"},
+        {"TShape", "Pen.Style = psDash", "Pen.Style = psSolid"},
+        {"TShape", "Pen.Width = 3", "Pen.Width = 1"},
+        {"TShape", "Pen.Mode = pmXor", "Pen.Mode = pmCopy"},
+        {"TTimer", "Enabled = False", "Enabled = True"},
+        {"TTimer", "Interval = 250", "Interval = 1000"},
+        {"TTimer", "OnTimer = Timer1Timer", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + ": " + c.Kept);
+        const std::string written = WriteComponent(*Read(Child(c.Class, std::string("    ") + c.Kept + "\n")));
+        EXPECT_NE(written.find(std::string("\n    ") + c.Kept + "\n"), std::string::npos) << written;
+        EXPECT_EQ(WriteComponent(*Read(written)), written);
+        if (!*c.Default)
+            continue;
+        const std::string plain = WriteComponent(*Read(Child(c.Class, "")));
+        EXPECT_EQ(WriteComponent(*Read(Child(c.Class, std::string("    ") + c.Default + "\n"))), plain);
+    }
+}
+
+TEST_F(StandardClasses, ValuesOutsideTheirTypesAreReadErrors)
+{
+    const char* cases[] = {
+        "object X: TTimer\n  Interval = -1\nend\n",
+        "object X: TTimer\n  Interval = 4294967296\nend\n",
+        "object X: TMemo\n  ScrollBars = ssSideways\nend\n",
+        "object X: TComboBox\n  Style = lbStandard\nend\n",
+        "object X: TShape\n  Brush.Style = psDash\nend\n",
+        "object X: TStatusBar\n  Panels = <\n    item\n      Bevel = bvSpace\n    end>\nend\n",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Read(std::string("object Form1: TForm\n") + text + "end\n"), EReadError);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Memos, list boxes, combo boxes
+
+TEST_F(StandardClasses, MemoLinesChangeRunsOnChangeAndFollowTheCharCase)
+{
+    auto form = Read(Child("TMemo", "    Lines.Strings = (\n      'One'\n      'Two')\n"));
+    auto& memo = Find<TMemo>(*form, "X");
+    EXPECT_EQ(memo.Lines()->Text(), "One\nTwo\n");
+    EXPECT_FALSE(memo.AutoSize());
+    int changes = 0;
+    memo.SetOnChange(TNotifyEvent([&](TObject*) { ++changes; }));
+    memo.Lines()->Add("Three");
+    memo.Lines()->SetText("a\r\nb\nc");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(memo.Lines()->Count(), 3);
+    memo.SetCharCase(ecUpperCase);
+    EXPECT_EQ(memo.Lines()->Text(), "A\nB\nC\n");
+    EXPECT_EQ(memo.Text(), "") << "the one-line text stays unused";
+}
+
+TEST_F(StandardClasses, ListBoxChoosesSelectsAndSorts)
+{
+    auto form = Read(Child("TListBox", "    ItemIndex = 1\n    Items.Strings = (\n      'pear'\n      'Apple'\n"
+                                       "      'fig')\n"));
+    auto& list = Find<TListBox>(*form, "X");
+    EXPECT_EQ(list.ItemIndex(), 1) << "an index read before its entries";
+    EXPECT_TRUE(list.Selected(1));
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_EQ(list.SelCount(), 1);
+    EXPECT_THROW(list.Selected(3), EListError);
+
+    int clicks = 0;
+    list.SetOnClick(TNotifyEvent([&](TObject*) { ++clicks; }));
+    list.Choose(2);
+    EXPECT_EQ(list.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 1);
+    list.SetItemIndex(7);
+    EXPECT_EQ(list.ItemIndex(), 2) << "clipped";
+    EXPECT_EQ(clicks, 1) << "only the user's choice clicks";
+
+    list.SetMultiSelect(true);
+    list.SetSelected(0, true);
+    EXPECT_EQ(list.SelCount(), 2);
+    list.SetSelected(2, false);
+    EXPECT_EQ(list.SelCount(), 1);
+
+    list.SetSorted(true);
+    EXPECT_EQ(list.Items()->Text(), "Apple\nfig\npear\n");
+    list.Items()->Add("banana");
+    EXPECT_EQ(list.Items()->Text(), "Apple\nbanana\nfig\npear\n");
+    list.Items()->Clear();
+    EXPECT_EQ(list.ItemIndex(), -1);
+    EXPECT_EQ(list.SelCount(), 0);
+}
+
+TEST_F(StandardClasses, ComboBoxTextFollowsTheChosenEntry)
+{
+    struct Case {
+        const char* Name;
+        const char* Body;
+        int ItemIndex;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"an editable line keeps its text", "    Text = 'Kiwi'\n", -1, "Kiwi"},
+        {"a chosen entry wins over the text", "    ItemIndex = 1\n    Text = 'Kiwi'\n", 1, "Pear"},
+        {"a list that only chooses shows no other text", "    Style = csDropDownList\n    Text = 'Kiwi'\n", -1, ""},
+        {"a list that only chooses finds the entry of its text", "    Style = csDropDownList\n    Text = 'Pear'\n",
+         1, "Pear"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto form = Read(Child("TComboBox", std::string(c.Body) + "    Items.Strings = (\n      'Apple'\n      'Pear')\n"));
+        auto& combo = Find<TComboBox>(*form, "X");
+        EXPECT_EQ(combo.ItemIndex(), c.ItemIndex);
+        EXPECT_EQ(combo.Text(), c.Text);
+    }
+
+    TComboBox combo(nullptr);
+    combo.Items()->SetText("Apple\nPear\nPlum\n");
+    std::vector<std::string> events;
+    combo.SetOnChange(TNotifyEvent([&](TObject*) { events.push_back("change"); }));
+    combo.SetOnClick(TNotifyEvent([&](TObject*) { events.push_back("click"); }));
+    combo.SetItemIndex(2);
+    EXPECT_EQ(combo.Text(), "Plum");
+    EXPECT_TRUE(events.empty()) << "setting by code runs no events";
+    combo.Choose(0);
+    EXPECT_EQ(combo.Text(), "Apple");
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "change"})) << "OnChange stands in for OnSelect";
+    combo.SetOnSelect(TNotifyEvent([&](TObject*) { events.push_back("select"); }));
+    events.clear();
+    combo.Choose(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"click", "select"}));
+    events.clear();
+    combo.SetMaxLength(3);
+    combo.SetCharCase(ecLowerCase);
+    combo.TextEdited("PLUMS");
+    EXPECT_EQ(combo.Text(), "plu");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(events, (std::vector<std::string>{"change"}));
+    combo.SetText("Plum");
+    EXPECT_EQ(combo.Text(), "plu") << "cut and lowered";
+
+    combo.SetMaxLength(0);
+    combo.SetCharCase(ecNormal);
+    combo.SetStyle(csDropDownList);
+    combo.SetText("Pear");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    combo.SetText("Kiwi");
+    EXPECT_EQ(combo.Text(), "Pear") << "no entry of that text: the line stays";
+    events.clear();
+    combo.TextEdited("Kiwi");
+    EXPECT_EQ(combo.Text(), "Pear");
+    EXPECT_TRUE(events.empty());
+    combo.Items()->Delete(1);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.Text(), "");
+}
+
+// ---------------------------------------------------------------------------
+// Page controls
+
+const char* const PagesForm = "object Form1: TForm\n"
+                              "  object PageControl1: TPageControl\n"
+                              "    Width = 400\n"
+                              "    Height = 300\n"
+                              "    ActivePage = TabSheet2\n"
+                              "    object TabSheet1: TTabSheet\n"
+                              "      Caption = 'General'\n"
+                              "      object Button1: TButton\n"
+                              "        Left = 8\n"
+                              "        Top = 8\n"
+                              "      end\n"
+                              "    end\n"
+                              "    object TabSheet2: TTabSheet\n"
+                              "      Caption = 'Advanced'\n"
+                              "      ImageIndex = 1\n"
+                              "    end\n"
+                              "    object TabSheet3: TTabSheet\n"
+                              "      Caption = 'Hidden'\n"
+                              "      TabVisible = False\n"
+                              "    end\n"
+                              "  end\n"
+                              "end\n";
+
+TEST_F(StandardClasses, PageControlReadsItsSheetsAndWritesThemBack)
+{
+    auto form = Read(PagesForm);
+    auto& pages = Find<TPageControl>(*form, "PageControl1");
+    auto& sheet1 = Find<TTabSheet>(*form, "TabSheet1");
+    auto& sheet2 = Find<TTabSheet>(*form, "TabSheet2");
+    auto& sheet3 = Find<TTabSheet>(*form, "TabSheet3");
+    ASSERT_EQ(pages.PageCount(), 3);
+    EXPECT_EQ(sheet1.Owner(), form.get()) << "sheets belong to the form";
+    EXPECT_EQ(pages.ActivePage(), &sheet2);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(pages.TabIndex(), 1);
+    EXPECT_EQ(sheet3.TabIndex(), -1);
+    EXPECT_EQ(pages.TabSheet(1), &sheet2);
+    EXPECT_EQ(pages.TabSheet(2), nullptr);
+    // Every sheet fills the page area below the tabs.
+    EXPECT_EQ(sheet1.BoundsRect(), Bounds(4, 24, 392, 272));
+    EXPECT_EQ(sheet3.BoundsRect(), Bounds(4, 24, 392, 272));
+    EXPECT_EQ(Find<TButton>(*form, "Button1").Parent(), &sheet1);
+
+    // Sheets store no bounds; the page control stores its active page.
+    const std::string written = WriteComponent(*form);
+    EXPECT_EQ(WriteComponent(*Read(written)), written);
+    EXPECT_NE(written.find("    ActivePage = TabSheet2\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("    object TabSheet1: TTabSheet\n      Caption = 'General'\n      object Button1"),
+              std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("TabIndex"), std::string::npos) << written;
+
+    // Moving a sheet moves it in the description too.
+    sheet3.SetPageIndex(0);
+    EXPECT_EQ(pages.Pages(0), &sheet3);
+    EXPECT_EQ(sheet2.PageIndex(), 2);
+    const std::string moved = WriteComponent(*form);
+    EXPECT_LT(moved.find("TabSheet3: TTabSheet"), moved.find("TabSheet1: TTabSheet")) << moved;
+}
+
+TEST_F(StandardClasses, LazarusTabIndexAndAFirstSheetStandInForAnActivePage)
+{
+    struct Case {
+        const char* Name;
+        const char* Line;
+        const char* Active;
+    };
+    const Case cases[] = {
+        {"the tab index of Lazarus", "    TabIndex = 1\n", "TabSheet2"},
+        {"neither: the first sheet with a tab", "", "TabSheet1"},
+        {"a sheet without a tab can be the active one", "    ActivePage = TabSheet3\n", "TabSheet3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = PagesForm;
+        text.replace(text.find("    ActivePage = TabSheet2\n"), 27, c.Line);
+        auto form = Read(text);
+        EXPECT_EQ(Find<TPageControl>(*form, "PageControl1").ActivePage(), form->FindComponent(c.Active));
+    }
+}
+
+TEST_F(StandardClasses, ChangingPagesRunsTheirEventsAndAsksFirstWhenTheUserDoes)
+{
+    auto form = Read(PagesForm);
+    auto& pages = Find<TPageControl>(*form, "PageControl1");
+    auto& sheet1 = Find<TTabSheet>(*form, "TabSheet1");
+    auto& sheet2 = Find<TTabSheet>(*form, "TabSheet2");
+    std::vector<std::string> events;
+    bool allow = true;
+    for (TTabSheet* sheet : {&sheet1, &sheet2}) {
+        sheet->SetOnShow(TNotifyEvent([&events, sheet](TObject*) { events.push_back("show " + sheet->Name()); }));
+        sheet->SetOnHide(TNotifyEvent([&events, sheet](TObject*) { events.push_back("hide " + sheet->Name()); }));
+    }
+    pages.SetOnChanging(TTabChangingEvent([&](TObject*, bool& AAllow) {
+        events.push_back("changing");
+        AAllow = allow;
+    }));
+    pages.SetOnChange(TNotifyEvent([&](TObject*) { events.push_back("change"); }));
+
+    pages.SetActivePage(&sheet1);
+    EXPECT_EQ(events, (std::vector<std::string>{"hide TabSheet2", "show TabSheet1"})) << "by code: no asking";
+    events.clear();
+    allow = false;
+    EXPECT_FALSE(pages.SelectTab(1));
+    EXPECT_EQ(pages.ActivePage(), &sheet1);
+    EXPECT_EQ(events, (std::vector<std::string>{"changing"}));
+    events.clear();
+    allow = true;
+    EXPECT_TRUE(pages.SelectTab(1));
+    EXPECT_EQ(events, (std::vector<std::string>{"changing", "hide TabSheet1", "show TabSheet2", "change"}));
+    EXPECT_FALSE(pages.SelectTab(2)) << "the sheet without a tab has no tab";
+    pages.SelectNextPage(true);
+    EXPECT_EQ(pages.ActivePage(), &sheet1) << "round the tabs shown";
+    pages.SelectNextPage(false);
+    EXPECT_EQ(pages.ActivePage(), &sheet2);
+
+    // A sheet that loses its tab gives the page to the next with one; a
+    // destroyed one leaves the pages.
+    sheet2.SetTabVisible(false);
+    EXPECT_EQ(pages.ActivePage(), &sheet1);
+    delete &sheet1;
+    EXPECT_EQ(pages.PageCount(), 2);
+    EXPECT_EQ(pages.ActivePage(), nullptr) << "no sheet with a tab is left";
+    sheet2.SetTabVisible(true);
+    EXPECT_EQ(pages.ActivePage(), &sheet2);
+    pages.SetActivePage(nullptr);
+    EXPECT_EQ(pages.ActivePage(), nullptr);
+    // A sheet of another page control is not shown.
+    TPageControl other(nullptr);
+    pages.SetActivePage(&sheet2);
+    auto* foreign = new TTabSheet(&other);
+    foreign->SetPageControl(&other);
+    pages.SetActivePage(foreign);
+    EXPECT_EQ(pages.ActivePage(), &sheet2);
+}
+
+TEST_F(StandardClasses, SheetsFollowTheTabPositionAndLiveOnlyInPageControls)
+{
+    struct Case {
+        TTabPosition Position;
+        int TabHeight;
+        TRect Sheet;
+    };
+    const Case cases[] = {
+        {tpTop, 0, Bounds(4, 24, 392, 272)},
+        {tpBottom, 0, Bounds(4, 4, 392, 272)},
+        {tpLeft, 0, Bounds(24, 4, 372, 292)},
+        {tpRight, 30, Bounds(4, 4, 362, 292)},
+    };
+    for (const Case& c : cases) {
+        TPageControl pages(nullptr);
+        pages.SetBounds(0, 0, 400, 300);
+        auto* sheet = new TTabSheet(&pages);
+        sheet->SetPageControl(&pages);
+        pages.SetTabPosition(c.Position);
+        pages.SetTabHeight(c.TabHeight);
+        EXPECT_EQ(sheet->BoundsRect(), c.Sheet) << TabPositionInfo.NameOf(c.Position);
+        EXPECT_EQ(pages.ActivePage(), sheet) << "the first sheet shows";
+    }
+    EXPECT_THROW(Read("object Form1: TForm\n  object Panel1: TPanel\n    object TabSheet1: TTabSheet\n    end\n"
+                      "  end\nend\n"),
+                 EReadError);
+    try {
+        Read("object Form1: TForm\n  object TabSheet1: TTabSheet\n  end\nend\n");
+        ADD_FAILURE() << "a sheet on a form was read";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("TPageControl"), std::string::npos) << e.what();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Status bars
+
+TEST_F(StandardClasses, StatusBarShowsItsPanelsOrItsSimpleText)
+{
+    auto form = Read(Child("TStatusBar", "    Panels = <\n      item\n        Text = 'One'\n        Width = 80\n      end\n"
+                                         "      item\n        Text = 'Two'\n      end>\n"
+                                         "    SimpleText = 'Ready'\n"));
+    auto& bar = Find<TStatusBar>(*form, "X");
+    ASSERT_EQ(bar.Panels()->Count(), 2);
+    EXPECT_EQ(bar.Panels()->Items(0)->Text(), "One");
+    EXPECT_EQ(bar.Panels()->Items(0)->Width(), 80);
+    EXPECT_EQ(bar.Panels()->Items(1)->Width(), 50);
+    EXPECT_EQ(bar.Panels()->Items(1)->Bevel(), pbLowered);
+    EXPECT_EQ(bar.Panels()->Items(1)->DisplayName(), "Two");
+    EXPECT_FALSE(bar.ShowsSimpleText());
+    bar.SetSimplePanel(true);
+    EXPECT_TRUE(bar.ShowsSimpleText());
+    bar.SetSimplePanel(false);
+    bar.Panels()->Clear();
+    EXPECT_TRUE(bar.ShowsSimpleText()) << "a bar without panels shows its simple text";
+
+    // Along the bottom of the form.
+    TForm parent(nullptr);
+    parent.SetClientWidth(300);
+    parent.SetClientHeight(200);
+    auto* status = new TStatusBar(&parent);
+    status->SetParent(&parent);
+    EXPECT_EQ(status->BoundsRect(), Bounds(0, 181, 300, 19));
+}
+
+// ---------------------------------------------------------------------------
+// Splitters
+
+TEST_F(StandardClasses, SplitterResizesTheControlBeforeItWithinItsLimits)
+{
+    struct Case {
+        const char* Name;
+        TAlign Align;
+        int Delta;
+        bool AutoSnap;
+        int Expected;  // the size of the control before the splitter (was 100)
+    };
+    // In a 400 x 300 parent: the control (100), the splitter (3), the rest
+    // aligned to the client.
+    const Case cases[] = {
+        {"left, dragged right", alLeft, 40, true, 140},
+        {"left, dragged left", alLeft, -40, true, 60},
+        {"right, dragged left grows it", alRight, -40, true, 140},
+        {"top, dragged down", alTop, 25, true, 125},
+        {"bottom, dragged down shrinks it", alBottom, 25, true, 75},
+        {"below MinSize it snaps shut", alLeft, -80, true, 0},
+        {"below MinSize without AutoSnap it stops", alLeft, -80, false, 30},
+        {"the rest keeps MinSize", alLeft, 500, true, 400 - 3 - 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPanel parent(nullptr);
+        parent.SetBevelOuter(bvNone);
+        parent.SetBounds(0, 0, 400, 300);
+        auto* client = new TPanel(&parent);
+        client->SetParent(&parent);
+        client->SetAlign(alClient);
+        auto* side = new TPanel(&parent);
+        side->SetParent(&parent);
+        side->SetBounds(0, 0, 100, 100);
+        side->SetAlign(c.Align);
+        auto* splitter = new TSplitter(&parent);
+        // Placed beyond the control, as a designer leaves it: the Align
+        // layout puts it next to the control.
+        const bool vertical = c.Align == alLeft || c.Align == alRight;
+        const int beyond = c.Align == alLeft || c.Align == alTop ? 200 : 0;
+        if (vertical)
+            splitter->SetBounds(beyond, 0, 3, 300);
+        else
+            splitter->SetBounds(0, beyond, 400, 3);
+        splitter->SetAlign(c.Align);
+        splitter->SetParent(&parent);
+        splitter->SetAutoSnap(c.AutoSnap);
+        ASSERT_EQ(splitter->ResizeControl(), side);
+        int moved = 0;
+        splitter->SetOnMoved(TNotifyEvent([&](TObject*) { ++moved; }));
+        EXPECT_TRUE(splitter->MoveBy(c.Delta));
+        EXPECT_EQ(vertical ? side->Width() : side->Height(), c.Expected);
+        EXPECT_EQ(moved, 1);
+        // The splitter follows the control it resizes.
+        const TRect s = splitter->BoundsRect();
+        const TRect r = side->BoundsRect();
+        EXPECT_TRUE(s.Left == r.Right || s.Right == r.Left || s.Top == r.Bottom || s.Bottom == r.Top)
+            << "splitter at " << s.Left << "," << s.Top;
+    }
+}
+
+TEST_F(StandardClasses, SplitterOnCanResizeChangesOrRefusesTheSize)
+{
+    TPanel parent(nullptr);
+    parent.SetBounds(0, 0, 400, 300);
+    auto* side = new TPanel(&parent);
+    side->SetParent(&parent);
+    side->SetWidth(100);
+    side->SetAlign(alLeft);
+    auto* splitter = new TSplitter(&parent);
+    splitter->SetLeft(300);
+    splitter->SetParent(&parent);
+    int moved = 0;
+    splitter->SetOnMoved(TNotifyEvent([&](TObject*) { ++moved; }));
+    splitter->SetOnCanResize(TSplitterCanResizeEvent([](TObject*, int& ASize, bool& AAccept) {
+        if (ASize > 200)
+            AAccept = false;
+        else
+            ASize = ASize / 50 * 50;
+    }));
+    EXPECT_TRUE(splitter->MoveBy(60));
+    EXPECT_EQ(side->Width(), 150);
+    EXPECT_FALSE(splitter->MoveBy(100));
+    EXPECT_EQ(side->Width(), 150);
+    EXPECT_EQ(moved, 1);
+    // Nothing aligned beside it: nothing to resize.
+    side->SetAlign(alNone);
+    EXPECT_EQ(splitter->ResizeControl(), nullptr);
+    EXPECT_FALSE(splitter->MoveBy(10));
+}
+
+// ---------------------------------------------------------------------------
+// Shapes and timers
+
+TEST_F(StandardClasses, ShapeDrawsSquareKindsInTheLargestCentredSquare)
+{
+    struct Case {
+        TShapeType Shape;
+        TRect Rect;
+    };
+    const Case cases[] = {
+        {stRectangle, Bounds(0, 0, 100, 60)}, {stRoundRect, Bounds(0, 0, 100, 60)},
+        {stEllipse, Bounds(0, 0, 100, 60)},   {stSquare, Bounds(20, 0, 60, 60)},
+        {stRoundSquare, Bounds(20, 0, 60, 60)}, {stCircle, Bounds(20, 0, 60, 60)},
+    };
+    for (const Case& c : cases) {
+        TShape shape(nullptr);
+        shape.SetBounds(0, 0, 100, 60);
+        shape.SetShape(c.Shape);
+        EXPECT_EQ(shape.ShapeRect(), c.Rect) << ShapeTypeInfo.NameOf(c.Shape);
+    }
+    TShape shape(nullptr);
+    EXPECT_EQ(shape.BoundsRect(), Bounds(0, 0, 65, 65));
+    shape.Pen()->SetWidth(-2);
+    EXPECT_EQ(shape.Pen()->Width(), 0);
+}
+
+TEST_F(StandardClasses, TimerRunsOnTimerAndTimesNothingHeadless)
+{
+    auto form = Read(Child("TTimer", "    Interval = 50\n    OnTimer = Timer1Timer\n"));
+    auto& timer = Find<TTimer>(*form, "X");
+    EXPECT_EQ(timer.Interval(), 50u);
+    EXPECT_FALSE(timer.HandleAllocated()) << "the headless widget set has no timers";
+    int fired = 0;
+    timer.SetOnTimer(TNotifyEvent([&](TObject* ASender) {
+        EXPECT_EQ(ASender, &timer);
+        ++fired;
+    }));
+    timer.Timer();
+    EXPECT_EQ(fired, 1);
+}
+
+}  // namespace

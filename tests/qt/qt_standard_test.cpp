@@ -1,0 +1,449 @@
+// The standard classes on screen: a form read from its description shows
+// its combo and list boxes, memo, page control, status bar, splitter and
+// shape through their Qt peers, what the user does there reaches the
+// model, and its timer fires in the event loop.
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "qt/QtTesting.h"
+#include "vcl/Framework.h"
+#include "vcl/controls/ComCtrls.h"
+#include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/StdCtrls.h"
+#include "vcl/stream/Stream.h"
+
+using namespace vcl;
+using namespace easier::test;
+
+namespace {
+
+// A form with a timer handler to bind: counts the ticks; at StopAfter
+// ticks it disables the timer (or destroys it) from inside the handler.
+class TTimerForm : public TForm {
+    VCL_CLASS(TTimerForm, TForm)
+    using TForm::TForm;
+
+    void Timer1Timer(TObject* ASender)
+    {
+        ++Ticks;
+        if (Ticks != StopAfter)
+            return;
+        if (DestroyOnStop)
+            delete ASender;
+        else
+            static_cast<TTimer*>(ASender)->SetEnabled(false);
+    }
+
+    int Ticks = 0;
+    int StopAfter = -1;
+    bool DestroyOnStop = false;
+};
+
+}  // namespace
+
+VCL_BEGIN_CLASS(TTimerForm)
+    VCL_METHOD(Timer1Timer)
+VCL_END_CLASS()
+
+namespace {
+
+const char* const StandardForm = R"(object Form1: TTimerForm
+  Left = 40
+  Top = 30
+  Width = 600
+  Height = 440
+  object ComboBox1: TComboBox
+    Left = 8
+    Top = 8
+    Width = 150
+    Style = csDropDownList
+    ItemIndex = 1
+    Items.Strings = (
+      'Apple'
+      'Pear'
+      'Plum')
+  end
+  object ComboBox2: TComboBox
+    Left = 170
+    Top = 8
+    Width = 150
+    AutoComplete = False
+    Text = 'Kiwi'
+    Items.Strings = (
+      'Apple')
+  end
+  object ListBox1: TListBox
+    Left = 8
+    Top = 40
+    Width = 150
+    Height = 80
+    Items.Strings = (
+      'One'
+      'Two'
+      'Three')
+  end
+  object Memo1: TMemo
+    Left = 170
+    Top = 40
+    Width = 200
+    Height = 80
+    Lines.Strings = (
+      'First line'
+      'Second line')
+  end
+  object PageControl1: TPageControl
+    Left = 8
+    Top = 130
+    Width = 360
+    Height = 200
+    ActivePage = TabSheet2
+    object TabSheet1: TTabSheet
+      Caption = 'General'
+      object Button1: TButton
+        Left = 8
+        Top = 8
+        Caption = 'On the first page'
+      end
+    end
+    object TabSheet2: TTabSheet
+      Caption = 'Advanced'
+    end
+    object TabSheet3: TTabSheet
+      Caption = 'Hidden'
+      TabVisible = False
+    end
+  end
+  object Panel1: TPanel
+    Left = 380
+    Top = 130
+    Width = 200
+    Height = 200
+    BevelOuter = bvNone
+    object Side1: TPanel
+      Width = 60
+      Align = alLeft
+    end
+    object Splitter1: TSplitter
+      Left = 100
+      Width = 5
+      ResizeStyle = rsUpdate
+    end
+    object Shape1: TShape
+      Left = 100
+      Top = 10
+      Width = 80
+      Height = 50
+      Brush.Color = clYellow
+      Pen.Color = clRed
+      Pen.Width = 4
+    end
+  end
+  object StatusBar1: TStatusBar
+    SimpleText = 'Ready'
+    Panels = <
+      item
+        Text = 'Line 1'
+        Width = 80
+      end
+      item
+        Text = 'Saved'
+        Alignment = taRightJustify
+      end>
+  end
+  object Timer1: TTimer
+    Interval = 10
+    OnTimer = Timer1Timer
+  end
+end
+)";
+
+class StandardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterFrameworkClasses();
+        RegisterClass(TTimerForm::StaticClass());
+    }
+    void TearDown() override { Form.reset(); }
+
+    void Read(const std::string& AText = StandardForm)
+    {
+        std::unique_ptr<TComponent> root = CreateComponent(AText, nullptr, TReadOptions{});
+        Form.reset(static_cast<TTimerForm*>(root.release()));
+    }
+    void Show()
+    {
+        Form->Show();
+        ASSERT_TRUE(WaitFor([&] { return Window() && Window()->isVisible(); }));
+    }
+    QWidget* Window() const
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "Form1")
+                return w;
+        return nullptr;
+    }
+    template <class W>
+    W* Widget(const char* AName) const
+    {
+        return Window() ? Window()->findChild<W*>(AName) : nullptr;
+    }
+    template <class T>
+    T& Model(const char* AName) const
+    {
+        return *dynamic_cast<T*>(Form->FindComponent(AName));
+    }
+    static QStringList Items(const QComboBox& ACombo)
+    {
+        QStringList items;
+        for (int i = 0; i < ACombo.count(); ++i)
+            items << ACombo.itemText(i);
+        return items;
+    }
+
+    std::unique_ptr<TTimerForm> Form;
+};
+
+TEST_F(StandardTest, ComboBoxesShowTheirEntriesAndTakeTheUsersChoice)
+{
+    Read();
+    Show();
+    auto* list = Widget<QComboBox>("ComboBox1");
+    auto* edit = Widget<QComboBox>("ComboBox2");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Items(*list), (QStringList{"Apple", "Pear", "Plum"}));
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(list->currentText(), "Pear");
+    EXPECT_FALSE(list->isEditable()) << "csDropDownList only chooses";
+    EXPECT_TRUE(edit->isEditable());
+    EXPECT_EQ(edit->currentText(), "Kiwi");
+
+    auto& model = Model<TComboBox>("ComboBox1");
+    int selected = 0;
+    model.SetOnSelect(TNotifyEvent([&](TObject*) { ++selected; }));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(model.ItemIndex(), 2);
+    EXPECT_EQ(model.Text(), "Plum");
+    EXPECT_EQ(selected, 1);
+
+    // The model's changes show at once.
+    model.Items()->Add("Fig");
+    model.SetItemIndex(0);
+    EXPECT_EQ(Items(*list), (QStringList{"Apple", "Pear", "Plum", "Fig"}));
+    EXPECT_EQ(list->currentText(), "Apple");
+
+    auto& typed = Model<TComboBox>("ComboBox2");
+    int changes = 0;
+    typed.SetOnChange(TNotifyEvent([&](TObject*) { ++changes; }));
+    edit->lineEdit()->clear();
+    edit->lineEdit()->setFocus();
+    QTest::keyClicks(edit->lineEdit(), "Apple");
+    EXPECT_EQ(typed.Text(), "Apple");
+    EXPECT_EQ(typed.ItemIndex(), 0) << "the entry of that text";
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(StandardTest, ListBoxAndMemoShowTheirTextsAndTakeTheUsers)
+{
+    Read();
+    Show();
+    auto* list = Widget<QListWidget>("ListBox1");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), "Three");
+    auto& box = Model<TListBox>("ListBox1");
+    int clicks = 0;
+    box.SetOnClick(TNotifyEvent([&](TObject*) { ++clicks; }));
+    const QRect second = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(box.ItemIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    box.SetItemIndex(2);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_TRUE(list->item(2)->isSelected());
+
+    auto* memo = Widget<QPlainTextEdit>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), "First line\nSecond line");
+    auto& model = Model<TMemo>("Memo1");
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "Third");
+    EXPECT_EQ(model.Lines()->Text(), "First line\nSecond line\nThird\n");
+    EXPECT_EQ(memo->textCursor().position(), memo->toPlainText().size()) << "the cursor stays where the user types";
+    model.Lines()->Delete(0);
+    EXPECT_EQ(memo->toPlainText(), "Second line\nThird");
+    model.SetWordWrap(false);
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST_F(StandardTest, PageControlShowsItsSheetsAsTabsAndTheActiveOne)
+{
+    Read();
+    Show();
+    auto* control = Widget<QWidget>("PageControl1");
+    ASSERT_NE(control, nullptr);
+    auto* bar = control->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->count(), 2) << "a sheet without a tab has none";
+    EXPECT_EQ(bar->tabText(0), "General");
+    EXPECT_EQ(bar->tabText(1), "Advanced");
+    EXPECT_EQ(bar->currentIndex(), 1);
+    auto* first = Widget<QWidget>("TabSheet1");
+    auto* second = Widget<QWidget>("TabSheet2");
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(Widget<QWidget>("Button1")->isVisible()) << "its page does not show";
+    const TRect sheet = Model<TTabSheet>("TabSheet2").BoundsRect();
+    EXPECT_EQ(second->geometry(), QRect(sheet.Left, sheet.Top, sheet.Width(), sheet.Height()));
+    EXPECT_GE(second->geometry().top(), bar->geometry().bottom()) << "the page lies below the tabs";
+
+    // A click on a tab asks the model, which may refuse.
+    auto& pages = Model<TPageControl>("PageControl1");
+    bool allow = false;
+    pages.SetOnChanging(TTabChangingEvent([&](TObject*, bool& AAllow) { AAllow = allow; }));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(pages.ActivePage(), &Model<TTabSheet>("TabSheet2"));
+    EXPECT_EQ(bar->currentIndex(), 1) << "the refused tab goes back";
+    allow = true;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    EXPECT_EQ(pages.ActivePage(), &Model<TTabSheet>("TabSheet1"));
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_TRUE(Widget<QWidget>("Button1")->isVisible());
+
+    // The model's changes show at once: captions, tabs, the active sheet.
+    Model<TTabSheet>("TabSheet3").SetTabVisible(true);
+    Model<TTabSheet>("TabSheet1").SetCaption("Basics");
+    pages.SetActivePage(&Model<TTabSheet>("TabSheet3"));
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_EQ(bar->tabText(0), "Basics");
+    EXPECT_EQ(bar->currentIndex(), 2);
+    EXPECT_TRUE(Widget<QWidget>("TabSheet3")->isVisible());
+    EXPECT_FALSE(first->isVisible());
+    pages.SetTabPosition(tpBottom);
+    EXPECT_EQ(bar->shape(), QTabBar::RoundedSouth);
+    EXPECT_GE(bar->geometry().top(), Widget<QWidget>("TabSheet3")->geometry().bottom());
+}
+
+TEST_F(StandardTest, StatusBarShowsItsPanelsOrItsSimpleText)
+{
+    Read();
+    Show();
+    auto* bar = Widget<QStatusBar>("StatusBar1");
+    ASSERT_NE(bar, nullptr);
+    const auto panels = [bar] {
+        QStringList texts;
+        for (QLabel* label : bar->findChildren<QLabel*>())
+            if (label->isVisible())
+                texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(panels(), (QStringList{"Line 1", "Saved"}));
+    EXPECT_TRUE(bar->currentMessage().isEmpty());
+    EXPECT_EQ(bar->geometry().bottom() + 1, Form->ClientHeight()) << "along the bottom";
+    auto& model = Model<TStatusBar>("StatusBar1");
+    model.Panels()->Items(0)->SetText("Line 2");
+    EXPECT_EQ(panels(), (QStringList{"Line 2", "Saved"}));
+    const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_TRUE(WaitFor([&] { return labels[0]->width() == 80; })) << labels[0]->width();
+    EXPECT_GT(labels[1]->width(), 80) << "the last panel takes the rest";
+    EXPECT_TRUE(labels[1]->alignment() & Qt::AlignRight);
+
+    model.SetSimplePanel(true);
+    EXPECT_EQ(bar->currentMessage(), "Ready");
+    EXPECT_TRUE(panels().isEmpty());
+    model.SetSimpleText("Saving...");
+    EXPECT_EQ(bar->currentMessage(), "Saving...");
+    model.SetSimplePanel(false);
+    EXPECT_EQ(panels(), (QStringList{"Line 2", "Saved"}));
+}
+
+TEST_F(StandardTest, SplitterDragsResizeTheControlBeforeIt)
+{
+    Read();
+    Show();
+    auto* bar = Widget<QWidget>("Splitter1");
+    auto* side = Widget<QWidget>("Side1");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->geometry(), QRect(60, 0, 5, 200)) << "next to the control it resizes";
+    EXPECT_EQ(bar->cursor().shape(), Qt::SplitHCursor);
+    int moved = 0;
+    Model<TSplitter>("Splitter1").SetOnMoved(TNotifyEvent([&](TObject*) { ++moved; }));
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(2, 50));
+    QTest::mouseMove(bar, QPoint(22, 50));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(side->mapToGlobal(QPoint(82, 50))));
+    EXPECT_EQ(Model<TPanel>("Side1").Width(), 80);
+    EXPECT_EQ(side->width(), 80);
+    EXPECT_EQ(bar->x(), 80);
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(StandardTest, ShapePaintsWithItsBrushAndPen)
+{
+    Read();
+    Show();
+    auto* shape = Widget<QWidget>("Shape1");
+    ASSERT_NE(shape, nullptr);
+    const QImage image = shape->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(40, 25)), QColor(Qt::yellow));
+    EXPECT_EQ(QColor(image.pixel(1, 25)), QColor(Qt::red));
+    Model<TShape>("Shape1").SetShape(stEllipse);
+    const QImage ellipse = shape->grab().toImage();
+    EXPECT_NE(QColor(ellipse.pixel(1, 1)), QColor(Qt::red)) << "the corner lies outside an ellipse";
+    EXPECT_EQ(QColor(ellipse.pixel(40, 25)), QColor(Qt::yellow));
+}
+
+TEST_F(StandardTest, TimerFiresInTheEventLoopWhileEnabled)
+{
+    struct Case {
+        const char* Name;
+        const char* Change;  // a line replaced in the description
+        int StopAfter;
+        bool Destroy;
+        int Expected;  // ticks after the wait; -1: at least three
+    };
+    const Case cases[] = {
+        {"enabled, it fires again and again", "", -1, false, -1},
+        {"disabled, it never fires", "    Interval = 10\n    Enabled = False\n", -1, false, 0},
+        {"without an interval, it never fires", "    Interval = 0\n", -1, false, 0},
+        {"its handler disables it", "", 2, false, 2},
+        {"its handler destroys it", "", 2, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string text = StandardForm;
+        if (*c.Change)
+            text.replace(text.find("    Interval = 10\n"), 18, c.Change);
+        Read(text);
+        Form->StopAfter = c.StopAfter;
+        Form->DestroyOnStop = c.Destroy;
+        auto* timer = &Model<TTimer>("Timer1");
+        EXPECT_EQ(timer->HandleAllocated(), c.Expected != 0);
+        if (c.Expected < 0) {
+            EXPECT_TRUE(WaitFor([&] { return Form->Ticks >= 3; }, 2000));
+        } else {
+            QTest::qWait(150);
+            EXPECT_EQ(Form->Ticks, c.Expected);
+            if (c.Destroy) {
+                EXPECT_EQ(Form->FindComponent("Timer1"), nullptr);
+            }
+        }
+        Form.reset();
+    }
+}
+
+}  // namespace
+
+EASIER_QT_TEST_MAIN()
