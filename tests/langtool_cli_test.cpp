@@ -15,16 +15,19 @@ using namespace testing_support;
 
 namespace {
 
-const std::vector<std::string> kCommands = {"create", "import", "lookup", "print", "translate"};
+const std::vector<std::string> kCommands = {"create", "harvest", "export", "import", "status",
+                                            "check",  "lookup",  "print",  "translate"};
 
 class LangtoolCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MakeTranslationTable(FFolder.Folder(), "STRINGS", {"ENG", "SWE"}, {{"Form", "Formul\xC3\xA4r"}});
+        MakeTranslationTable(FFolder.Folder(), "STRINGS", {"ENG", "SWE"}, {{"Form", "Formul\xC3\xA4r"}, {"Blank", ""}});
         Write("form.dfm", "object Form1: TForm\n  Caption = 'Form'\nend\n");
         Write("bad.dfm", "object Form1: TForm\n  Caption 'Form'\nend\n");
         Write("bad.csv", "ENG,SWE\nA,B\nC\n");
+        Write("sv.po", "msgid \"Form\"\nmsgstr \"Formul\xC3\xA4r\"\n");
+        Write("bad.po", "msgid \"Form\"\nmsgtsr \"Formul\xC3\xA4r\"\n");
     }
 
     void Write(const std::string& AName, const std::string& AText)
@@ -167,7 +170,9 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
     const TCase cases[] = {
         // the command itself
         {{}, 2, ""},
-        {{"nope"}, 2, "langtool: unknown command 'nope'; the commands are create, import, lookup, print, translate"},
+        {{"nope"}, 2,
+         "langtool: unknown command 'nope'; the commands are create, harvest, export, import, status, check, "
+         "lookup, print, translate"},
         {{"--colour"}, 2, "langtool: unknown option '--colour'"},
         // create
         {{"create", "--database", db, "--table", "STRINGS"}, 2, "the option --languages ENG,SWE,... is missing"},
@@ -180,12 +185,38 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
         {with({"create"}, {"--database", db, "--table", "STRINGS", "--languages", "ENG"}), 3,
          "/STRINGS.db already exists; it is not overwritten"},
         // import
-        {{"import", "--database", db, "--table", "STRINGS"}, 2, "the argument FILE.csv is missing"},
+        {{"import", "--database", db, "--table", "STRINGS"}, 2, "the argument FILE is missing"},
         {with({"import", "bad.csv", "--encoding"}, table), 2, "--encoding needs a value (NAME)"},
         {with({"import", "bad.csv", "--encoding", "latin9"}, table), 2, "unknown encoding 'latin9' (utf-8 or cp1252)"},
         {with({"import", "missing.csv"}, table), 3, "cannot read missing.csv: No such file or directory"},
         {with({"import", "bad.csv"}, table), 3, "bad.csv:3: 1 fields, but the header has 2; nothing was imported"},
         {{"import", "bad.csv", "--database", db, "--table", "NONE"}, 3, "/NONE.db does not exist; check --database"},
+        {with({"import", "sv.po", "--to", "SWE"}, table), 2,
+         "a PO file needs --from (the language of its msgid texts) and --to (of its msgstr texts)"},
+        {with({"import", "sv.po", "--from", "ENG", "--to", "SWE", "--encoding", "cp1252"}, table), 2,
+         "--encoding is for CSV files; a PO file names its charset in its header"},
+        {with({"import", "bad.csv", "--from", "ENG"}, table), 2,
+         "--from and --to are for PO files; a CSV file names its columns in its header row"},
+        {with({"import", "sv.po", "--from", "ENG", "--to", "FIN"}, table), 3,
+         "the table STRINGS has no language FIN (it has ENG, SWE)"},
+        {with({"import", "missing.po", "--from", "ENG", "--to", "SWE"}, table), 3,
+         "cannot read missing.po: No such file or directory"},
+        {with({"import", "bad.po", "--from", "ENG", "--to", "SWE"}, table), 3,
+         "bad.po:2: keyword \"msgtsr\" unknown; nothing was imported"},
+        // export
+        {with({"export", "--from", "ENG"}, table), 2, "the option --to LANG is missing"},
+        {with({"export", "--from", "ENG", "--to", "ENG"}, table), 2, "--from and --to name the same language ENG"},
+        {with({"export", "--from", "ENG", "--to", "SWE", "--format", "xliff"}, table), 2,
+         "unknown format 'xliff' (po or csv)"},
+        {with({"export", "--from", "ENG", "--to", "XXX"}, table), 3,
+         "the table STRINGS has no language XXX (it has ENG, SWE)"},
+        {with({"export", "--from", "ENG", "--to", "SWE", "-o", "none/sv.po"}, table), 3, "cannot write none/sv.po: "},
+        // status
+        {with({"status", "--missing", "ENG"}, table), 2,
+         "--missing names the source language ENG; name a language translated into"},
+        {with({"status", "--from", "XXX"}, table), 3, "the table STRINGS has no language XXX (it has ENG, SWE)"},
+        {{"status", "--database", db, "--table", "NONE"}, 3, "/NONE.db does not exist; check --database"},
+        {with({"status", "--missing", "SWE"}, table), 1, "langtool status: 1 of 2 ENG texts have no SWE translation"},
         // lookup
         {with({"lookup", "x", "--from", "ENG"}, table), 2, "the option --to LANG is missing"},
         {with({"lookup", "x", "y", "--from", "ENG", "--to", "SWE"}, table), 2, "unexpected argument 'y'"},
@@ -219,7 +250,7 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
         SCOPED_TRACE(command + " " + (c.Args.size() > 1 ? c.Args[1] : ""));
         const TProcessResult result = Run(c.Args);
         EXPECT_EQ(result.ExitCode, c.ExitCode) << result.Err;
-        if (command != "translate") {
+        if (command != "translate" && command != "status") {
             EXPECT_EQ(result.Out, "");
         }
         EXPECT_NE(result.Err.find(c.Message), std::string::npos) << result.Err;
@@ -229,6 +260,7 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
         // where the help is.
         EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
         const bool positioned = c.Message.find(".csv:") != std::string::npos ||
+                                c.Message.find(".po:") != std::string::npos ||
                                 c.Message.find(".dfm:") != std::string::npos;
         const bool general = c.Message.starts_with("langtool:");
         if (!positioned) {

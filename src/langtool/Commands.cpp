@@ -1,4 +1,5 @@
-// The table of langtool's commands, in the order the overview lists them.
+// The table of langtool's commands, in the order the overview lists them:
+// the translator's workflow first.
 #include "langtool/Commands.h"
 
 namespace langtool {
@@ -6,7 +7,7 @@ namespace langtool {
 const std::vector<const TCommand*>& Commands()
 {
     static const std::vector<const TCommand*> commands = {
-        &kCreate, &kImport, &kLookup, &kPrint, &kTranslate, &kHarvest, &kCheck,
+        &kCreate, &kHarvest, &kExport, &kImport, &kStatus, &kCheck, &kLookup, &kPrint, &kTranslate,
     };
     return commands;
 }

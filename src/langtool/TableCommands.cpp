@@ -123,19 +123,29 @@ namespace {
 
 struct TImportOptions {
     TTableOptions Table;
-    std::string Encoding = "utf-8";
+    std::string Encoding;
+    std::string From;
+    std::string To;
     std::string File;
 };
 
 int RunImport(const TImportOptions& AOptions)
 {
+    if (IsPoFileName(AOptions.File)) {
+        if (!AOptions.Encoding.empty())
+            throw EUsage("--encoding is for CSV files; a PO file names its charset in its header");
+        return ImportPoFile(AOptions.File, AOptions.Table, AOptions.From, AOptions.To);
+    }
+    if (!AOptions.From.empty() || !AOptions.To.empty())
+        throw EUsage("--from and --to are for PO files; a CSV file names its columns in its header row");
+    const std::string encodingName = AOptions.Encoding.empty() ? "utf-8" : AOptions.Encoding;
     TCsvEncoding encoding;
-    if (vcl::SameText(AOptions.Encoding, "utf-8") || vcl::SameText(AOptions.Encoding, "utf8"))
+    if (vcl::SameText(encodingName, "utf-8") || vcl::SameText(encodingName, "utf8"))
         encoding = TCsvEncoding::Utf8;
-    else if (vcl::SameText(AOptions.Encoding, "cp1252") || vcl::SameText(AOptions.Encoding, "windows-1252"))
+    else if (vcl::SameText(encodingName, "cp1252") || vcl::SameText(encodingName, "windows-1252"))
         encoding = TCsvEncoding::Cp1252;
     else
-        throw EUsage("unknown encoding '" + AOptions.Encoding + "' (utf-8 or cp1252)");
+        throw EUsage("unknown encoding '" + encodingName + "' (utf-8 or cp1252)");
     const std::string& csvPath = AOptions.File;
 
     vcl::TTable table(nullptr);
@@ -208,9 +218,11 @@ int RunImport(const TImportOptions& AOptions)
 TRun DefineImport(CLI::App& ACommand)
 {
     auto options = std::make_shared<TImportOptions>();
-    ACommand.add_option("FILE.csv", options->File, "the rows to import")->required();
+    ACommand.add_option("FILE", options->File, "the CSV file, or the PO file (.po, .pot)")->required();
     AddTableOptions(ACommand, options->Table);
-    ACommand.add_option("--encoding", options->Encoding, "the file's encoding: utf-8 (the default) or cp1252")
+    ACommand.add_option("--from", options->From, "PO: the language of the msgid texts")->type_name("LANG");
+    ACommand.add_option("--to", options->To, "PO: the language of the msgstr texts")->type_name("LANG");
+    ACommand.add_option("--encoding", options->Encoding, "CSV: the file's encoding, utf-8 (the default)\nor cp1252")
         ->type_name("NAME");
     return [options] { return RunImport(*options); };
 }
@@ -219,14 +231,25 @@ TRun DefineImport(CLI::App& ACommand)
 
 const TCommand kImport = {
     "import",
-    "import FILE.csv --database DIR --table NAME [--encoding utf-8|cp1252]",
-    "add CSV rows to a translation table, all or none",
-    "Adds the rows of FILE.csv to the table. The first row names the columns\n"
+    "import FILE.csv --database DIR --table NAME [--encoding utf-8|cp1252]\n"
+    "       langtool import FILE.po --database DIR --table NAME --from LANG --to LANG",
+    "add CSV rows, or a PO file's translations, to a table; all or nothing",
+    "A CSV file adds its rows to the table. Its first row names the columns\n"
     "(language codes, in any order, each once); each further row is one new row\n"
     "of the table, a blank cell an empty text. CSV as RFC 4180: fields in double\n"
     "quotes may hold commas, line breaks and \"\" for a quote; CRLF or LF; a\n"
-    "UTF-8 byte-order mark is skipped. A file with an error anywhere imports\n"
-    "nothing and names its line (FILE:LINE: ...).\n",
+    "UTF-8 byte-order mark is skipped.\n"
+    "\n"
+    "A PO file (as 'langtool export' writes it, translated in any PO editor)\n"
+    "puts each entry's msgstr into the --to column of the row whose --from text\n"
+    "is its msgid, or into a new row when there is none. Fuzzy entries are not\n"
+    "taken, untranslated ones leave the cell as it is, obsolete ones (#~) are\n"
+    "ignored; contexts (msgctxt) are not kept. An entry with plural forms, two\n"
+    "entries of one msgid with different translations, or a file whose\n"
+    "Language is not that of --to is refused.\n"
+    "\n"
+    "A file with an error anywhere imports nothing and names its line\n"
+    "(FILE:LINE: ...).\n",
     {},
     DefineImport,
 };

@@ -72,4 +72,32 @@ void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
     sqlite3_close(db);
 }
 
+TRows ReadTranslationTable(const std::string& AFolder, const std::string& ATable)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((AFolder + ATable + ".db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the table file");
+    }
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + Quote(ATable) + " ORDER BY rowid").c_str(), -1, &select,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot read the table");
+    }
+    TRows rows;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(select); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, i));
+            row.push_back(text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(select, i)))
+                               : std::string("<null>"));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
 }  // namespace testing_support

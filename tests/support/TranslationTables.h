@@ -16,4 +16,8 @@ void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
                           const std::vector<std::string>& ALanguages, const TRows& ARows,
                           const std::vector<std::string>& AIndexed = {}, int AColumnSize = 255);
 
+// Every row of <AFolder><ATable>.db in storage order, every column, NULL as
+// "<null>". Raises std::runtime_error when the table cannot be read.
+TRows ReadTranslationTable(const std::string& AFolder, const std::string& ATable);
+
 }  // namespace testing_support
