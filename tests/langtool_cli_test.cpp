@@ -138,7 +138,11 @@ TEST_F(LangtoolCli, TheFolderOptionNamesAFolderThatMustExist)
              {std::vector<std::string>{"create", "--database", database, "--table", "T", "--languages", "ENG"},
               {"import", "bad.csv", "--database", database, "--table", "T"},
               {"lookup", "x", "--database", database, "--table", "T", "--from", "ENG", "--to", "SWE"},
-              {"translate", "form.dfm", "--database", database, "--table", "T", "--run", "SWE"}}) {
+              {"translate", "form.dfm", "--database", database, "--table", "T", "--run", "SWE"},
+              {"harvest", "form.dfm", "--database", database, "--table", "T"},
+              {"export", "--database", database, "--table", "T", "--from", "ENG", "--to", "SWE"},
+              {"import", "sv.po", "--database", database, "--table", "T", "--from", "ENG", "--to", "SWE"},
+              {"status", "--database", database, "--table", "T"}}) {
             const TProcessResult result = Run(args);
             EXPECT_EQ(result.ExitCode, 3) << args[0];
             EXPECT_NE(result.Err.find("langtool " + args[0] + ": "), std::string::npos) << result.Err;
@@ -203,6 +207,16 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
          "cannot read missing.po: No such file or directory"},
         {with({"import", "bad.po", "--from", "ENG", "--to", "SWE"}, table), 3,
          "bad.po:2: keyword \"msgtsr\" unknown; nothing was imported"},
+        // harvest
+        {{"harvest"}, 2, "the argument FORM is missing"},
+        {{"harvest", "form.dfm", "--table", "STRINGS"}, 2,
+         "--database and --table go together: both name the table to add the texts to"},
+        {{"harvest", "form.dfm", "--language", "SWE"}, 2,
+         "--language names the table's column to add to; give --database and --table too"},
+        {{"harvest", "bad.dfm"}, 3, "bad.dfm:2:11: expected '=' after property name"},
+        {with({"harvest", "form.dfm", "--language", "FIN"}, table), 3,
+         "the table STRINGS has no language FIN (it has ENG, SWE)"},
+        {{"harvest", "form.dfm", "--database", db, "--table", "NONE"}, 3, "/NONE.db does not exist; check --database"},
         // export
         {with({"export", "--from", "ENG"}, table), 2, "the option --to LANG is missing"},
         {with({"export", "--from", "ENG", "--to", "ENG"}, table), 2, "--from and --to name the same language ENG"},
@@ -211,7 +225,10 @@ TEST_F(LangtoolCli, ExitStatusAndMessageOfEveryFailure)
         {with({"export", "--from", "ENG", "--to", "XXX"}, table), 3,
          "the table STRINGS has no language XXX (it has ENG, SWE)"},
         {with({"export", "--from", "ENG", "--to", "SWE", "-o", "none/sv.po"}, table), 3, "cannot write none/sv.po: "},
+        {with({"export", "--from", "ENG", "--to", "SWE", "missing.dfm"}, table), 3,
+         "missing.dfm: cannot open: No such file or directory"},
         // status
+        {with({"status", "bad.dfm"}, table), 3, "bad.dfm:2:11: expected '='"},
         {with({"status", "--missing", "ENG"}, table), 2,
          "--missing names the source language ENG; name a language translated into"},
         {with({"status", "--from", "XXX"}, table), 3, "the table STRINGS has no language XXX (it has ENG, SWE)"},

@@ -340,13 +340,13 @@ std::string Reason(const std::string& AMessage)
     return reason;
 }
 
-void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions)
+void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions, bool ARequired)
 {
     ACommand.add_option("--database", AOptions.Database, "the folder that holds the table, with or\nwithout a trailing '/'")
-        ->required()
+        ->required(ARequired)
         ->type_name("DIR");
     ACommand.add_option("--table", AOptions.Table, "the translation table: the file NAME.db in DIR")
-        ->required()
+        ->required(ARequired)
         ->type_name("NAME");
 }
 

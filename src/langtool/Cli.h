@@ -105,8 +105,9 @@ struct TTableOptions {
     std::string Table;
 };
 
-// Declares --database DIR and --table NAME, both required.
-void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions);
+// Declares --database DIR and --table NAME, both required unless
+// ARequired is false.
+void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions, bool ARequired = true);
 
 // The database name that --database ADatabase gives the table layer: a
 // folder, with or without its trailing separator, which must exist (nothing

@@ -15,6 +15,7 @@
 
 #include "langtool/Commands.h"
 #include "langtool/Csv.h"
+#include "langtool/Harvest.h"
 #include "langtool/Po.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/locale/Locale.h"
@@ -126,6 +127,8 @@ bool EndsWithNewline(const std::string& AText) { return !AText.empty() && AText.
 struct TExportOptions {
     TTableOptions Table;
     TLanguagePair Languages;
+    std::vector<std::string> Forms;
+    TFormReading Reading;
     std::string Output = "-";
     std::string Format = "po";
 };
@@ -154,6 +157,14 @@ std::string PoHeader(const std::string& ATable, const std::string& ATo)
     return header;
 }
 
+// One text to export: its translation, and with forms where it stands.
+struct TExported {
+    std::string Source;
+    std::string Translation;
+    std::vector<std::pair<std::string, int>> References;  // FILE, LINE
+    std::vector<std::string> Paths;
+};
+
 int RunExport(const TExportOptions& AOptions)
 {
     if (AOptions.Format != "po" && AOptions.Format != "csv")
@@ -165,35 +176,61 @@ int RunExport(const TExportOptions& AOptions)
     const TTableTexts texts = ReadTableTexts(table, languages, AOptions.Languages.From);
     const std::size_t to = static_cast<std::size_t>(ColumnOf(languages, AOptions.Languages.To));
 
+    // The table's texts, or with forms the forms' texts, each once.
+    std::vector<TExported> exported;
+    std::size_t notInTable = 0;
+    if (AOptions.Forms.empty()) {
+        for (std::size_t i = 0; i < texts.Sources.size(); ++i)
+            exported.push_back({texts.Sources[i], texts.Rows[i][to], {}, {}});
+    } else {
+        const TFormTexts forms(AOptions.Forms, AOptions.Reading, std::cerr);
+        std::unordered_map<std::string, std::size_t> at;
+        for (const TFormText& text : forms.Texts()) {
+            if (text.Text.empty())
+                continue;
+            const auto [it, added] = at.emplace(text.Text, exported.size());
+            if (added) {
+                const std::vector<std::string>* row = texts.Find(text.Text);
+                notInTable += row ? 0 : 1;
+                exported.push_back({text.Text, row ? (*row)[to] : std::string(), {}, {}});
+            }
+            TExported& entry = exported[it->second];
+            entry.References.emplace_back(text.Location.File, text.Location.Line);
+            if (std::find(entry.Paths.begin(), entry.Paths.end(), text.Path) == entry.Paths.end())
+                entry.Paths.push_back(text.Path);
+        }
+    }
+
     std::size_t translated = 0;
     std::size_t fuzzy = 0;
     std::size_t skipped = 0;
     TPoFile po;
     po.Header = PoHeader(table.TableName(), AOptions.Languages.To);
     std::string csv = CsvRecord({AOptions.Languages.From, AOptions.Languages.To});
-    for (std::size_t i = 0; i < texts.Sources.size(); ++i) {
-        const std::string& source = texts.Sources[i];
-        const std::string& translation = texts.Rows[i][to];
+    for (TExported& text : exported) {
         if (AOptions.Format == "csv") {
-            csv += CsvRecord({source, translation});
-            translated += translation.empty() ? 0 : 1;
+            csv += CsvRecord({text.Source, text.Translation});
+            translated += text.Translation.empty() ? 0 : 1;
             continue;
         }
         // PO holds no NUL: such a text cannot be an entry.
-        if (source.find('\0') != std::string::npos || translation.find('\0') != std::string::npos) {
+        if (text.Source.find('\0') != std::string::npos || text.Translation.find('\0') != std::string::npos) {
             ++skipped;
             continue;
         }
         TPoEntry entry;
-        entry.Source = source;
-        entry.Translation = translation;
+        entry.Source = std::move(text.Source);
+        entry.Translation = std::move(text.Translation);
+        entry.References = std::move(text.References);
+        entry.Notes = std::move(text.Paths);
         // A translation that does not begin and end with a line break where
         // its source does is marked for the translator, as gettext's checks
         // require (a fuzzy entry is not checked, and not imported).
-        entry.Fuzzy = !translation.empty() && (StartsWithNewline(source) != StartsWithNewline(translation) ||
-                                               EndsWithNewline(source) != EndsWithNewline(translation));
+        entry.Fuzzy = !entry.Translation.empty() &&
+                      (StartsWithNewline(entry.Source) != StartsWithNewline(entry.Translation) ||
+                       EndsWithNewline(entry.Source) != EndsWithNewline(entry.Translation));
         fuzzy += entry.Fuzzy ? 1 : 0;
-        translated += !translation.empty() && !entry.Fuzzy ? 1 : 0;
+        translated += !entry.Translation.empty() && !entry.Fuzzy ? 1 : 0;
         po.Entries.push_back(std::move(entry));
     }
     if (AOptions.Format == "csv")
@@ -201,9 +238,13 @@ int RunExport(const TExportOptions& AOptions)
     else
         WritePoFile(po, AOptions.Output);
 
-    std::string report = "langtool export: " + Plural(texts.Sources.size() - skipped, "text", "texts") + " of " +
-                         table.TableName() + " from " + AOptions.Languages.From + " into " + AOptions.Languages.To +
-                         ", " + std::to_string(translated) + " translated";
+    std::string report = "langtool export: " + Plural(exported.size() - skipped, "text", "texts") + " of " +
+                         (AOptions.Forms.empty() ? table.TableName()
+                                                 : Plural(AOptions.Forms.size(), "form", "forms")) +
+                         " from " + AOptions.Languages.From + " into " + AOptions.Languages.To + ", " +
+                         std::to_string(translated) + " translated";
+    if (notInTable)
+        report += " (" + std::to_string(notInTable) + " not in " + table.TableName() + ")";
     if (fuzzy)
         report += ", " + Plural(fuzzy, "translation", "translations") +
                   " marked fuzzy (its line breaks at the start or end differ from the source's)";
@@ -229,6 +270,7 @@ TRun DefineExport(CLI::App& ACommand)
         ->type_name("FILE");
     ACommand.add_option("--format", options->Format, "po (the default) or csv: the two columns\nas 'langtool import' reads them")
         ->type_name("po|csv");
+    AddFormsArgument(ACommand, options->Forms, options->Reading, false);
     return [options] { return RunExport(*options); };
 }
 
@@ -236,16 +278,23 @@ TRun DefineExport(CLI::App& ACommand)
 
 const TCommand kExport = {
     "export",
-    "export --database DIR --table NAME --from LANG --to LANG [-o FILE] [--format po|csv]",
+    "export --database DIR --table NAME --from LANG --to LANG [FORM...]\n"
+    "                       [-o FILE] [--format po|csv] [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "write a PO file (or CSV) for translators",
-    "Writes the texts of the table in the language --from, each once, as a PO\n"
-    "file for translators' tools (Poedit, Lokalize, Weblate, Virtaal, Qt\n"
-    "Linguist): one entry per text, its msgstr the table's translation into\n"
-    "--to or empty. The header names the language (Language: its two-letter\n"
-    "code), UTF-8 and this tool. 'msgfmt --check' accepts every file written.\n"
-    "A translation whose line breaks at its start or end differ from its\n"
-    "source's is marked fuzzy. With --format csv the same two columns are\n"
-    "written as CSV, with a header row of the two language codes.\n"
+    "Writes texts in the language --from, each once, as a PO file for\n"
+    "translators' tools (Poedit, Lokalize, Weblate, Virtaal, Qt Linguist): one\n"
+    "entry per text, its msgstr the table's translation into --to or empty.\n"
+    "Without FORM the texts are the table's; with forms they are the texts\n"
+    "translation runs of those forms look up (as 'langtool harvest' lists them),\n"
+    "each entry with a '#: FILE:LINE' reference and a '#.' comment with the\n"
+    "property path for every place the text fills, whether the table holds it\n"
+    "or not.\n"
+    "\n"
+    "The header names the language (Language: its two-letter code), UTF-8 and\n"
+    "this tool. 'msgfmt --check' accepts every file written. A translation\n"
+    "whose line breaks at its start or end differ from its source's is marked\n"
+    "fuzzy. With --format csv the same two columns are written as CSV, with a\n"
+    "header row of the two language codes, as 'langtool import' reads it.\n"
     "\n"
     "The file is written whole or not at all.\n",
     {},
@@ -404,6 +453,8 @@ struct TStatusOptions {
     TTableOptions Table;
     std::string From;
     std::string Missing;
+    std::vector<std::string> Forms;
+    TFormReading Reading;
 };
 
 // "95%", rounded down: 100% only when every text is translated.
@@ -412,7 +463,7 @@ std::string Percent(std::size_t ADone, std::size_t ATotal)
     return std::to_string(ATotal == 0 ? 100 : ADone * 100 / ATotal) + "%";
 }
 
-// AText on one line, as a PO file quotes it.
+// AText on one line, in double quotes, with C's escapes.
 std::string Quoted(const std::string& AText)
 {
     std::string quoted = "\"";
@@ -435,7 +486,12 @@ int RunStatus(const TStatusOptions& AOptions)
     vcl::TTable table(nullptr);
     SetTable(table, AOptions.Table);
     const std::vector<std::string> all = TableLanguages(table);
-    const std::string from = AOptions.From.empty() ? all.front() : AOptions.From;
+    std::optional<TFormTexts> forms;
+    if (!AOptions.Forms.empty())
+        forms.emplace(AOptions.Forms, AOptions.Reading, std::cerr);
+    const std::string from = !AOptions.From.empty() ? AOptions.From
+                             : forms                ? forms->NativeLanguage("--from")
+                                                    : all.front();
     CheckLanguage(table, all, from);
     if (!AOptions.Missing.empty()) {
         CheckLanguage(table, all, AOptions.Missing);
@@ -443,22 +499,44 @@ int RunStatus(const TStatusOptions& AOptions)
             throw EUsage("--missing names the source language " + from + "; name a language translated into");
     }
     const TTableTexts texts = ReadTableTexts(table, all, from);
+    // The texts counted: the table's, or the forms'.
+    const std::vector<std::string> sources = forms ? forms->Distinct() : texts.Sources;
+    const auto translated = [&](const std::string& ASource, std::size_t AColumn) {
+        const std::vector<std::string>* row = texts.Find(ASource);
+        return row && !(*row)[AColumn].empty();
+    };
 
     if (!AOptions.Missing.empty()) {
         const std::size_t column = static_cast<std::size_t>(ColumnOf(all, AOptions.Missing));
         std::size_t missing = 0;
-        for (std::size_t i = 0; i < texts.Sources.size(); ++i)
-            if (texts.Rows[i][column].empty()) {
-                std::cout << Quoted(texts.Sources[i]) << '\n';
-                ++missing;
-            }
-        std::cerr << "langtool status: " << missing << " of " << texts.Sources.size() << " " << from
-                  << " texts have no " << AOptions.Missing << " translation\n";
+        for (const std::string& source : sources)
+            missing += translated(source, column) ? 0 : 1;
+        if (forms) {
+            // Every place a missing text stands, in the compiler's style.
+            for (const TFormText& text : forms->Texts())
+                if (!text.Text.empty() && !translated(text.Text, column))
+                    std::cout << text.Location.ToString() << ": " << Quoted(text.Text) << ' ' << text.Path << '\n';
+        } else {
+            for (const std::string& source : sources)
+                if (!translated(source, column))
+                    std::cout << Quoted(source) << '\n';
+        }
+        std::cerr << "langtool status: " << missing << " of " << sources.size() << " " << from
+                  << (forms ? " texts of the forms" : " texts") << " have no " << AOptions.Missing
+                  << " translation\n";
         return missing == 0 ? esSuccess : esNo;
     }
 
-    std::cout << table.TableName() << ": " << Plural(texts.Sources.size(), "text", "texts") << " in "
-              << Described(from) << '\n';
+    if (forms) {
+        std::size_t held = 0;
+        for (const std::string& source : sources)
+            held += texts.Find(source) ? 1 : 0;
+        std::cout << Plural(AOptions.Forms.size(), "form", "forms") << ": " << Plural(sources.size(), "text", "texts")
+                  << " in " << Described(from) << ", " << held << " of them in " << table.TableName() << '\n';
+    } else {
+        std::cout << table.TableName() << ": " << Plural(sources.size(), "text", "texts") << " in "
+                  << Described(from) << '\n';
+    }
     std::size_t width = 0;
     for (const std::string& language : all)
         width = std::max(width, vcl::CharCount(Described(language)));
@@ -466,11 +544,11 @@ int RunStatus(const TStatusOptions& AOptions)
         if (all[column] == from)
             continue;
         std::size_t done = 0;
-        for (const std::vector<std::string>& row : texts.Rows)
-            done += row[column].empty() ? 0 : 1;
+        for (const std::string& source : sources)
+            done += translated(source, column) ? 1 : 0;
         const std::string name = Described(all[column]);
         std::cout << "  " << name << std::string(width + 2 - vcl::CharCount(name), ' ') << done << " of "
-                  << texts.Sources.size() << " translated, " << Percent(done, texts.Sources.size()) << '\n';
+                  << sources.size() << " translated, " << Percent(done, sources.size()) << '\n';
     }
     return esSuccess;
 }
@@ -479,11 +557,13 @@ TRun DefineStatus(CLI::App& ACommand)
 {
     auto options = std::make_shared<TStatusOptions>();
     AddTableOptions(ACommand, options->Table);
-    ACommand.add_option("--from", options->From, "the language translated from (the table's\nfirst column when not given)")
+    ACommand.add_option("--from", options->From,
+                        "the language translated from (the forms'\nNativeLanguage, else the table's first column)")
         ->type_name("LANG");
     ACommand.add_option("--missing", options->Missing,
-                        "list the texts that have no translation into\nLANG instead, one a line, quoted")
+                        "list the texts that have no translation into\nLANG instead, with their places in the forms")
         ->type_name("LANG");
+    AddFormsArgument(ACommand, options->Forms, options->Reading, false);
     return [options] { return RunStatus(*options); };
 }
 
@@ -491,13 +571,22 @@ TRun DefineStatus(CLI::App& ACommand)
 
 const TCommand kStatus = {
     "status",
-    "status --database DIR --table NAME [--from LANG] [--missing LANG]",
+    "status --database DIR --table NAME [--from LANG] [--missing LANG] [FORM...]\n"
+    "                       [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "show how much of each language is translated",
     "Prints one line per language of the table: how many of the texts in the\n"
-    "language --from have a translation into it (a cell that is not empty in\n"
-    "the row a translation run finds), of how many, and the share.\n"
+    "language --from have a translation into it, of how many, and the share.\n"
+    "A text is translated into a language when the row a translation run finds\n"
+    "for it (the first that holds it) has a text in that language's column.\n"
+    "\n"
+    "Without FORM the texts are the table's. With forms they are the texts\n"
+    "translation runs of those forms look up (as 'langtool harvest' lists them),\n"
+    "each once, so that the figures tell what the forms still miss; --from is\n"
+    "then the forms' NativeLanguage unless given.\n"
+    "\n"
     "With --missing LANG it lists instead the texts that have no translation\n"
-    "into LANG, one a line, quoted as in a PO file.\n",
+    "into LANG, quoted with C's escapes: one a line, or with forms one line per\n"
+    "place, as FILE:LINE:COL: \"text\" PATH.\n",
     "--missing: some texts have no translation",
     DefineStatus,
 };
