@@ -3,7 +3,7 @@
 // translations (language/Checks.h): texts that do not fit, accelerators,
 // placeholders, blanks, endings, lengths and case.
 //
-//   the measuring widget set  Qt's metrics on the offscreen platform
+//   the measuring widget set  the metrics of langtool/Metrics.h
 //   one run                   a form read afresh, translated, checked
 //   RunCheck                  every form into every language
 #include <algorithm>
@@ -20,16 +20,13 @@
 
 #include "langtool/Commands.h"
 #include "langtool/FormFiles.h"
+#include "langtool/Metrics.h"
 #include "language/Checks.h"
 #include "language/Language.h"
 #include "language/TextSlots.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 #include "vcl/widgetset/Headless.h"
-
-#if EASIER_LANGTOOL_QT
-#include "vcl/qt/QtWidgetSet.h"
-#endif
 
 namespace langtool {
 
@@ -64,12 +61,7 @@ class TMeasuringScope {
 public:
     TMeasuringScope()
     {
-        std::unique_ptr<vcl::TWidgetSet> metrics;
-#if EASIER_LANGTOOL_QT
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        metrics = std::make_unique<vcl::TQtWidgetSet>();
-#endif
-        auto set = std::make_unique<TMeasuringWidgetSet>(std::move(metrics));
+        auto set = std::make_unique<TMeasuringWidgetSet>(MakeTextMetrics());
         FSet = set.get();
         FPrevious = vcl::SetWidgetSet(std::move(set));
     }
