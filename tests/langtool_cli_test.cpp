@@ -107,7 +107,8 @@ TEST_F(LangtoolCli, OptionsTakeTheirValueEitherWay)
     // A value after '=' may be empty, and then is checked as such.
     const TProcessResult empty = Run({"lookup", "--database=", "--table=STRINGS", "--from=ENG", "--to=SWE", "Form"});
     EXPECT_EQ(empty.ExitCode, 2);
-    EXPECT_EQ(empty.Err, "langtool lookup: --database needs the folder that holds the table ('.' for this one); "
+    EXPECT_EQ(empty.Err, "langtool lookup: --database needs the folder that holds the table ('.' for this one) or a "
+                         "connection string; "
                          "see 'langtool lookup --help'\n");
 }
 

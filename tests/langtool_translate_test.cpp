@@ -99,7 +99,7 @@ TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
     };
     const TCase cases[] = {
         {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS"}, 2, "the option --run [C:]LANG is missing"},
-        {{"translate", "form.dfm", "--table", "STRINGS", "--run", "SWE"}, 2, "the option --database DIR is missing"},
+        {{"translate", "form.dfm", "--table", "STRINGS", "--run", "SWE"}, 2, "the option --database DIR|URI is missing"},
         {{"translate", "--database", ".", "--table", "STRINGS", "--run", "SWE"}, 2, "the argument FORM is missing"},
         {{"translate", "form.dfm", "--database", ".", "--table", "STRINGS", "--run", "Nobody:SWE"}, 3,
          "no component named Nobody"},

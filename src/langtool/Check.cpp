@@ -330,7 +330,7 @@ TRun DefineCheck(CLI::App& ACommand)
 
 const TCommand kCheck = {
     "check",
-    "check FORM... --database DIR --table NAME [--to CODE ...] [--set NAME=VALUE ...]\n"
+    "check FORM... --database DIR|URI --table NAME [--to CODE ...] [--set NAME=VALUE ...]\n"
     "                     [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "translate forms into each language and warn where a translation goes wrong",
     "Translates each FORM from its NativeLanguage into each language of table\n"

@@ -342,10 +342,12 @@ std::string Reason(const std::string& AMessage)
 
 void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions, bool ARequired)
 {
-    ACommand.add_option("--database", AOptions.Database, "the folder that holds the table, with or\nwithout a trailing '/'")
+    ACommand.add_option("--database", AOptions.Database,
+                        "the folder that holds the table, with or\nwithout a trailing '/', or a PostgreSQL\n"
+                        "connection URI or key/value string\n(postgresql://host/db, service=texts)")
         ->required(ARequired)
-        ->type_name("DIR");
-    ACommand.add_option("--table", AOptions.Table, "the translation table: the file NAME.db in DIR")
+        ->type_name("DIR|URI");
+    ACommand.add_option("--table", AOptions.Table, "the translation table: the file NAME.db in DIR,\nor the table NAME on the server")
         ->required(ARequired)
         ->type_name("NAME");
 }
@@ -353,7 +355,11 @@ void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions, bool ARequired
 std::string DatabaseName(const std::string& ADatabase)
 {
     if (ADatabase.empty())
-        throw EUsage("--database needs the folder that holds the table ('.' for this one)");
+        throw EUsage("--database needs the folder that holds the table ('.' for this one) or a connection string");
+    // The server is asked when the table is opened; its messages mask
+    // the passwords.
+    if (vcl::IsConnectionString(ADatabase))
+        return ADatabase;
     struct stat info {};
     if (::stat(ADatabase.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)

@@ -105,14 +105,15 @@ struct TTableOptions {
     std::string Table;
 };
 
-// Declares --database DIR and --table NAME, both required unless
+// Declares --database DIR|URI and --table NAME, both required unless
 // ARequired is false.
 void AddTableOptions(CLI::App& ACommand, TTableOptions& AOptions, bool ARequired = true);
 
-// The database name that --database ADatabase gives the table layer: a
-// folder, with or without its trailing separator, which must exist (nothing
-// is created). Raises EUsage when empty, EFailed when the folder is missing
-// or is no folder.
+// The database name that --database ADatabase gives the table layer, the
+// one resolution every command uses: a PostgreSQL connection string
+// (vcl::IsConnectionString) as it is, else a folder, with or without its
+// trailing separator, which must exist (nothing is created). Raises
+// EUsage when empty, EFailed when the folder is missing or is no folder.
 std::string DatabaseName(const std::string& ADatabase);
 
 // A table name makes a file name and index names: a plain name, without

@@ -207,7 +207,7 @@ TRun DefineHarvest(CLI::App& ACommand)
 
 const TCommand kHarvest = {
     "harvest",
-    "harvest FORM... [--database DIR --table NAME [--language LANG]]\n"
+    "harvest FORM... [--database DIR|URI --table NAME [--language LANG]]\n"
     "                        [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "list the texts a translation run looks up in forms, or add them to a table",
     "Takes every text a translation run of each FORM would look up: each text\n"

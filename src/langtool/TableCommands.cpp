@@ -87,7 +87,7 @@ int RunCreate(const TCreateOptions& AOptions)
                           ? message
                           : message + " (choose another --table, or remove that table first)");
     }
-    std::cerr << "langtool create: " << table.TableFileName() << " with " << codes.size() << " languages\n";
+    std::cerr << "langtool create: " << table.DisplayName() << " with " << codes.size() << " languages\n";
     return esSuccess;
 }
 
@@ -105,12 +105,14 @@ TRun DefineCreate(CLI::App& ACommand)
 
 const TCommand kCreate = {
     "create",
-    "create --database DIR --table NAME --languages ENG,SWE,...",
+    "create --database DIR|URI --table NAME --languages ENG,SWE,...",
     "make a translation table: a column and an index per language",
-    "Makes the translation table NAME in the folder DIR (the file NAME.db): one\n"
-    "text column of 255 characters per language, in the order given, and for\n"
-    "each language the index NAME_<code> that lookups from that language use.\n"
-    "The folder must exist; an existing table is never overwritten.\n"
+    "Makes the translation table NAME in the folder DIR (the file NAME.db), or\n"
+    "on the PostgreSQL server URI names (postgresql://host/db, service=texts):\n"
+    "one text column of 255 characters per language, in the order given, and\n"
+    "for each language the index NAME_<code> that lookups from that language\n"
+    "use; on a server also the change counter NAME$changes that repeated runs\n"
+    "read. The folder must exist; an existing table is never overwritten.\n"
     "A language code is one to three letters A-Z (ENG, SWE, FIN, DEU, FRA).\n",
     {},
     DefineCreate,
@@ -211,7 +213,7 @@ int RunImport(const TImportOptions& AOptions)
         table.Rollback();
         throw refuse(records[std::min(r, records.size() - 1)].Line, e.Message());
     }
-    std::cerr << "langtool import: " << records.size() - 1 << " rows into " << table.TableFileName() << '\n';
+    std::cerr << "langtool import: " << records.size() - 1 << " rows into " << table.DisplayName() << '\n';
     return esSuccess;
 }
 
@@ -231,8 +233,8 @@ TRun DefineImport(CLI::App& ACommand)
 
 const TCommand kImport = {
     "import",
-    "import FILE.csv --database DIR --table NAME [--encoding utf-8|cp1252]\n"
-    "       langtool import FILE.po --database DIR --table NAME --from LANG --to LANG",
+    "import FILE.csv --database DIR|URI --table NAME [--encoding utf-8|cp1252]\n"
+    "       langtool import FILE.po --database DIR|URI --table NAME --from LANG --to LANG",
     "add CSV rows, or a PO file's translations, to a table; all or nothing",
     "A CSV file adds its rows to the table. Its first row names the columns\n"
     "(language codes, in any order, each once); each further row is one new row\n"
@@ -282,7 +284,7 @@ int RunLookup(const TLookupOptions& AOptions)
     table.IndexFields(0)->SetAsString(AOptions.Text);
     if (!table.GotoKey()) {
         std::cerr << "langtool lookup: '" << AOptions.Text << "' is not among the " << AOptions.From << " texts of "
-                  << table.TableFileName() << '\n';
+                  << table.DisplayName() << '\n';
         return esNo;
     }
     std::cout << table.Fields(target)->AsString() << '\n';
@@ -303,7 +305,7 @@ TRun DefineLookup(CLI::App& ACommand)
 
 const TCommand kLookup = {
     "lookup",
-    "lookup TEXT --database DIR --table NAME --from LANG --to LANG",
+    "lookup TEXT --database DIR|URI --table NAME --from LANG --to LANG",
     "translate one text as a translation run does",
     "Finds TEXT among the LANG texts of the table, through the index\n"
     "NAME_<LANG> as a translation run does (texts compare exactly), and prints\n"

@@ -181,7 +181,7 @@ TRun DefineTranslate(CLI::App& ACommand)
 
 const TCommand kTranslate = {
     "translate",
-    "translate FORM --database DIR --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]\n"
+    "translate FORM --database DIR|URI --table NAME --run [COMPONENT:]LANG ... [--pick LANG | --cancel]\n"
     "                         [--output FILE] [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "run translations over a form description and print it with its texts changed",
     "Reads the form description FORM, relabels it with one translation run per\n"

@@ -278,7 +278,7 @@ TRun DefineExport(CLI::App& ACommand)
 
 const TCommand kExport = {
     "export",
-    "export --database DIR --table NAME --from LANG --to LANG [FORM...]\n"
+    "export --database DIR|URI --table NAME --from LANG --to LANG [FORM...]\n"
     "                       [-o FILE] [--format po|csv] [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "write a PO file (or CSV) for translators",
     "Writes texts in the language --from, each once, as a PO file for\n"
@@ -571,7 +571,7 @@ TRun DefineStatus(CLI::App& ACommand)
 
 const TCommand kStatus = {
     "status",
-    "status --database DIR --table NAME [--from LANG] [--missing LANG] [FORM...]\n"
+    "status --database DIR|URI --table NAME [--from LANG] [--missing LANG] [FORM...]\n"
     "                       [--strict] [--encoding NAME] [--class NAME=KNOWN ...]",
     "show how much of each language is translated",
     "Prints one line per language of the table: how many of the texts in the\n"
