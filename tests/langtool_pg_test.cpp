@@ -35,6 +35,7 @@ protected:
 const char* const kForm =
     "object Form1: TForm\n"
     "  Caption = 'Form'\n"
+    "  Hint = 'Nowhere'\n"
     "  object Label1: TLabel\n"
     "    Caption = 'Cancel'\n"
     "  end\n"
@@ -63,6 +64,16 @@ TEST_F(LangtoolPg, EveryTableCommandTakesAConnectionString)
         {{"translate", form, "--database", uri, "--table", "STRINGS", "--run", "SWE"}, 0,
          "Caption = 'Avbryt'", "-> SWE: translated"},
         {{"check", form, "--database", socket, "--table", "STRINGS", "--to", "SWE"}, 0, "", ""},
+        {{"harvest", form, "--database", uri, "--table", "STRINGS"}, 0, "", "1 row added to STRINGS"},
+        {{"status", "--database", tcp, "--table", "STRINGS"}, 0, "SWE", ""},
+        {{"export", "--database", uri, "--table", "STRINGS", "--from", "ENG", "--to", "SWE"}, 0,
+         "msgid \"Cancel\"\nmsgstr \"Avbryt\"", ""},
+        {{"import", File("sv.po", "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+                                  "msgid \"Cancel\"\nmsgstr \"Avbryt!\"\n"),
+          "--database", socket, "--table", "STRINGS", "--from", "ENG", "--to", "SWE"},
+         0, "", ""},
+        {{"lookup", "Cancel", "--database", tcp, "--table", "STRINGS", "--from", "ENG", "--to", "SWE"}, 0, "Avbryt!\n",
+         ""},
         {{"create", "--database", uri, "--table", "STRINGS", "--languages", "ENG"}, 3, "", "already exists"},
     };
     for (const TCase& c : cases) {
@@ -74,7 +85,8 @@ TEST_F(LangtoolPg, EveryTableCommandTakesAConnectionString)
         EXPECT_EQ(result.Err.find(SharedPgServer().Password()), std::string::npos) << result.Err;
         EXPECT_EQ(result.Out.find(SharedPgServer().Password()), std::string::npos) << result.Out;
     }
-    EXPECT_EQ(Pg.Query("SELECT count(*) FROM \"STRINGS\""), "2");
+    // The rows imported, and harvest's row for the text the table lacked.
+    EXPECT_EQ(Pg.Query("SELECT count(*) FROM \"STRINGS\""), "3");
     // The counter that repeated runs read came with the table, and the
     // import moved it.
     EXPECT_NE(Pg.Query("SELECT n FROM \"STRINGS$changes\""), "0");
