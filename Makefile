@@ -34,7 +34,9 @@ deps:
 $(BUILD_DIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
+# A build folder made before keeps its options, but follows WERROR.
 build: deps $(BUILD_DIR)/CMakeCache.txt
+	@grep -qx 'EASIER_WERROR:BOOL=$(WERROR)' $(BUILD_DIR)/CMakeCache.txt || cmake -S . -B $(BUILD_DIR) -DEASIER_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
@@ -48,6 +50,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:str
 
 check: deps
 	@test -f $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEASIER_SANITIZE=ON -DEASIER_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	@grep -qx 'EASIER_WERROR:BOOL=$(WERROR)' $(ASAN_DIR)/CMakeCache.txt || cmake -S . -B $(ASAN_DIR) -DEASIER_WERROR=$(WERROR)
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
