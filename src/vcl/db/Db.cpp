@@ -401,6 +401,8 @@ void TDataSet::Open()
         try {
             InternalClose();
         } catch (...) {
+            // NOTE: the opening's own error is the one to report; a failure
+            // to close what it half opened must not take its place.
         }
         for (TField* field : FFields) {
             field->FFieldNo = 0;
@@ -438,6 +440,9 @@ void TDataSet::DoClose() noexcept
     try {
         InternalClose();
     } catch (...) {
+        // NOTE: closing never fails its caller (destructors close too); the
+        // engine lets go of its handles however it ends, and the data set
+        // goes inactive all the same.
     }
     for (TField* field : FFields) {
         field->FFieldNo = 0;
@@ -456,6 +461,8 @@ void TDataSet::DoClose() noexcept
         try {
             DataEvent(TDataEvent::deUpdateState);
         } catch (...) {
+            // NOTE: a link that fails as it hears of the close must not
+            // leave the data set half closed; the rest of it still goes.
         }
     }
     // The links are inactive now and do not hear the fields go.
@@ -875,6 +882,9 @@ void TDataSet::RemoveField(TField* AField)
         try {
             DataEvent(TDataEvent::deLayoutChange);
         } catch (...) {
+            // NOTE: a field's destructor removes it, and lets nothing
+            // escape; a link that fails here hears of the layout again at
+            // the next change.
         }
     }
 }
