@@ -33,9 +33,8 @@ class TCustomForm;
 class TPopupMenu;
 
 // Controls nest at most this many levels, the form included, as form
-// descriptions do; every walk over a tree of controls then stays well
-// within the stack.
-inline constexpr int MaxControlNesting = 1000;
+// descriptions do.
+inline constexpr int MaxControlNesting = MaxNesting;
 
 enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 VCL_ENUM_INFO(AlignInfo, "TAlign",

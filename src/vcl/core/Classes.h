@@ -51,6 +51,13 @@ protected:
 
 enum class TOperation { opInsert, opRemove };
 
+// How deep a form's trees nest at most: the objects of a form description
+// (and the lists and collections in their values), and controls in their
+// parents, the form included. Each is an error beyond it where it is
+// built, so that whatever a description holds can be built, and no walk
+// over such a tree can exhaust the stack.
+inline constexpr int MaxNesting = 1000;
+
 enum TComponentStateFlag : std::uint8_t {
     csLoading = 1,     // properties are being read; Loaded follows
     csReading = 2,

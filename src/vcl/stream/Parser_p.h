@@ -13,13 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/core/Classes.h"
+
 namespace vcl::stream {
 
 class TCodePage;
 
 // Objects, lists and collections nest at most this deep; deeper input is
-// an error, so that no input can exhaust the stack.
-inline constexpr int kMaxNesting = 1000;
+// an error.
+inline constexpr int kMaxNesting = MaxNesting;
 
 // 1-based line and column (columns count characters, not bytes), and the
 // 0-based byte offset in the file.
