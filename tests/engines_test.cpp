@@ -240,6 +240,47 @@ TEST_P(Engines, KeySearchesAndBatchedLookupsFindTheSameFirstRow)
     EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {}, 1), (std::vector<std::optional<std::string>>{}));
 }
 
+TEST_P(Engines, KeySearchesReadEveryColumnOfARecordWiderThanTheSlotMask)
+{
+    // A search reads the columns read since the one before, by slot mask;
+    // the columns past the mask's width are always read. Each cell names
+    // its row and column, so a cell from another row or column shows.
+    constexpr int kColumns = static_cast<int>(SlotMaskWidth) + 6;
+    std::string columns, rows;
+    for (int c = 0; c < kColumns; ++c)
+        columns += (c ? ", " : "") + QuoteName("C" + std::to_string(c)) + " VARCHAR(20)";
+    for (int r = 0; r < 3; ++r) {
+        std::string values;
+        for (int c = 0; c < kColumns; ++c)
+            values += (c ? ", " : "") + QuoteText("r" + std::to_string(r) + "c" + std::to_string(c));
+        rows += "INSERT INTO \"WIDE\" VALUES (" + values + ");";
+    }
+    Db.Exec("WIDE", "CREATE TABLE \"WIDE\" (" + columns + ");" + rows +
+                        "CREATE INDEX \"WIDE_C0\" ON \"WIDE\" (\"C0\");");
+    TTable* table = Open("WIDE", "WIDE_C0");
+    ASSERT_EQ(table->FieldCount(), kColumns);
+    constexpr int kLastBit = static_cast<int>(SlotMaskWidth) - 1;
+    constexpr int kPast = static_cast<int>(SlotMaskWidth);
+    // Each step: the row searched for, then the columns read from it, in
+    // that order.
+    const std::vector<std::pair<int, std::vector<int>>> steps = {
+        {0, {1}},
+        {1, {1}},  // the search reads column 1 only; the others on demand
+        {2, {kColumns - 1, kLastBit, kPast, 1}},
+        {0, {kColumns - 1}},
+        {1, {2, kLastBit - 1, kLastBit, kPast, kColumns - 2}},
+        {2, {0}},
+        {0, {kLastBit, kColumns - 1, 5}},
+    };
+    for (const auto& [row, read] : steps) {
+        const std::string key = "r" + std::to_string(row) + "c0";
+        ASSERT_TRUE(table->FindKey({key})) << key;
+        for (int c : read)
+            EXPECT_EQ(table->Fields(c)->AsString(), "r" + std::to_string(row) + "c" + std::to_string(c)) << key;
+    }
+    delete table;
+}
+
 TEST_P(Engines, BatchedLookupsAgreeWithKeySearchesOnALargeTable)
 {
     // Rows with repeated keys spread through the table; lists of a few

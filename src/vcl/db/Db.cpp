@@ -798,7 +798,7 @@ bool TDataSet::GotoKeyBuffer()
     const std::uint64_t slots = FReadSinceSearch;
     if (!InternalGotoKey(FKeyBuffer, slots))
         return false;
-    FMissing = FCurrent.size() >= 64 ? 0 : ~slots & ((std::uint64_t{1} << FCurrent.size()) - 1);
+    FMissing = FCurrent.size() >= SlotMaskWidth ? 0 : ~slots & SlotMaskOf(FCurrent.size());
     FReadSinceSearch = 0;
     FHasRecord = true;
     FBof = FEof = false;
@@ -819,7 +819,7 @@ const TFieldData* TDataSet::FieldData(const TField& AField) const
     case dsBrowse:
         if (!FHasRecord)
             return nullptr;
-        if (index < 64) {
+        if (index < SlotMaskWidth) {
             const std::uint64_t bit = std::uint64_t{1} << index;
             FReadSinceSearch |= bit;
             if (FMissing & bit) {

@@ -11,6 +11,7 @@
 //   RegisterDbClasses registers the classes of this unit (safe twice)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -189,6 +190,21 @@ struct TFieldDef {
     int Size = 0;  // characters, text columns only
 };
 
+// The slots of a record that a key search reads, as the bits of a mask:
+// bit i for slot i. Slots from SlotMaskWidth on have no bit and are always
+// read.
+inline constexpr std::size_t SlotMaskWidth = 64;
+// Whether AMask asks for slot ASlot.
+constexpr bool InSlotMask(std::uint64_t AMask, std::size_t ASlot)
+{
+    return ASlot >= SlotMaskWidth || ((AMask >> ASlot) & 1) != 0;
+}
+// The mask of every slot of a record of ACount slots.
+constexpr std::uint64_t SlotMaskOf(std::size_t ACount)
+{
+    return ACount >= SlotMaskWidth ? ~std::uint64_t{0} : (std::uint64_t{1} << ACount) - 1;
+}
+
 class TDataSet : public TComponent {
     VCL_CLASS(TDataSet, TComponent)
 
@@ -307,7 +323,7 @@ protected:
     virtual std::vector<std::string> InternalColumnNames() { return {}; }
     // Runs the key search with the key buffer AKey (slots as the record
     // buffer's) and reads into the current record at least the slots in
-    // ASlots (bit i: slot i; slots from 64 on are always read). Never raises.
+    // ASlots (InSlotMask). Never raises.
     virtual bool InternalGotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots) = 0;
     // Reads every slot of the current record, after a key search that read
     // only some. Raises EDatabaseError.

@@ -960,7 +960,7 @@ void TPgTable::Prepare(const std::vector<int>& ASlotColumns, const std::vector<i
 {
     FSlotColumns = ASlotColumns;
     FKeySlots = AKeySlots;
-    FAllSlots = FSlotColumns.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << FSlotColumns.size()) - 1;
+    FAllSlots = SlotMaskOf(FSlotColumns.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -984,10 +984,10 @@ bool TPgTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots
                 return false;
             params.push_back(std::move(param));
         }
-        const std::uint64_t slots = FSlotColumns.size() >= 64 ? FAllSlots : ASlots & FAllSlots;
+        const std::uint64_t slots = FSlotColumns.size() >= SlotMaskWidth ? FAllSlots : ASlots & FAllSlots;
         std::string sql = "SELECT ctid";
         for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
-            if (i >= 64 || (slots >> i) & 1)
+            if (InSlotMask(slots, i))
                 sql += ", " + SelectColumn(FSlotColumns[i] - 1);
         sql += " FROM " + FRelation + " WHERE " + KeyCondition(given, 1) + " ORDER BY ctid LIMIT 1";
         const TPgResult found = FConnection.ExecPrepared("Cannot search table " + Quoted(FTable), sql, params);
@@ -996,7 +996,7 @@ bool TPgTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots
         FoundRecord(TidKey(found.Value(0, 0)));
         int col = 1;
         for (std::size_t i = 0; i < ARecord.size(); ++i)
-            if (i >= 64 || (slots >> i) & 1)
+            if (InSlotMask(slots, i))
                 ReadValue(found, 0, col++, FSlotColumns[i] - 1, ARecord[i]);
         return true;
     } catch (...) {

@@ -418,7 +418,7 @@ void TSqliteTable::Prepare(const std::vector<int>& ASlotColumns, const std::vect
     FForward = FConnection.Prepare(select + " WHERE " + FRowId + " >= ?1 ORDER BY " + FRowId + " LIMIT ?2 OFFSET ?3");
     FBackward =
         FConnection.Prepare(select + " WHERE " + FRowId + " <= ?1 ORDER BY " + FRowId + " DESC LIMIT ?2 OFFSET ?3");
-    FAllSlots = FSlotColumns.size() >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << FSlotColumns.size()) - 1;
+    FAllSlots = SlotMaskOf(FSlotColumns.size());
     // The search a run uses first, prepared now so that a faulty index
     // fails the opening.
     if (!FKeyColumns.empty())
@@ -434,7 +434,7 @@ TStatement& TSqliteTable::KeySearch(std::size_t AKeyCount, std::uint64_t ASlots)
     // reads the rowid and the slots asked for.
     std::string sql = "SELECT " + FRowId;
     for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
-        if (i >= 64 || (ASlots >> i) & 1)
+        if (InSlotMask(ASlots, i))
             sql += ", " + QuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[i] - 1)].Name);
     sql += " FROM " + QuoteIdent(FTable) + " INDEXED BY " + QuoteIdent(FIndex) + " WHERE ";
     for (std::size_t i = 0; i < AKeyCount; ++i) {
@@ -493,7 +493,7 @@ bool TSqliteTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t AS
     if (given == 0)
         return false;
     // A few shapes of search are kept; past that every search reads all.
-    std::uint64_t slots = FSlotColumns.size() >= 64 ? FAllSlots : ASlots & FAllSlots;
+    std::uint64_t slots = FSlotColumns.size() >= SlotMaskWidth ? FAllSlots : ASlots & FAllSlots;
     if (FKeySearches.size() >= 16)
         slots = FAllSlots;
     TStatement* stmt = nullptr;
@@ -512,7 +512,7 @@ bool TSqliteTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t AS
     FoundRecord(sqlite3_column_int64(raw, 0));
     int col = 1;
     for (std::size_t i = 0; i < ARecord.size(); ++i)
-        if (i >= 64 || (slots >> i) & 1)
+        if (InSlotMask(slots, i))
             ReadValue(raw, col++, ARecord[i]);
     sqlite3_reset(raw);
     return true;
