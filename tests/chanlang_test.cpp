@@ -31,7 +31,6 @@ protected:
         RegisterFrameworkClasses();
         RegisterLanguageUnit();
         chanlang::RegisterChanlangUnit();
-        chanlang::SelectedComponent = nullptr;
         Application->CreateForm(FForm);
     }
     void TearDown() override { delete FForm; }
@@ -202,6 +201,37 @@ TEST_F(DemoFormTest, PopupLanguageTranslatesTheRecordedControl)
     EXPECT_EQ(FForm->Language1->Caption(), "Kieli");
     EXPECT_EQ(FForm->Caption(), "Helpompi");
     EXPECT_EQ(FForm->Label1->Caption(), "T\xC3\xA4m\xC3\xA4");
+}
+
+TEST_F(DemoFormTest, TheRecordedControlIsForgottenWhenItGoes)
+{
+    FForm->Show();
+    int pickers = 0;
+    FHeadless->ModalResponder = [&](TCustomForm&) {
+        ++pickers;
+        return mrCancel;
+    };
+    // Freed between the pop-up and the click: the command finds nothing.
+    ASSERT_TRUE(FForm->Label1->ContextPopup(1, 1));
+    ASSERT_EQ(chanlang::SelectedComponent, FForm->Label1);
+    delete FForm->Label1;
+    EXPECT_EQ(chanlang::SelectedComponent, nullptr);
+    FForm->Language1->Click();
+    EXPECT_EQ(pickers, 0);
+    EXPECT_EQ(FForm->Caption(), "Enklare");
+
+    // A control recorded before is no longer the selection when it goes.
+    ASSERT_TRUE(FForm->BitBtn1->ContextPopup(1, 1));
+    ASSERT_EQ(chanlang::SelectedComponent, FForm->BitBtn1);
+    ASSERT_TRUE(FForm->TabbedNotebook1->ContextPopup(10, 10));
+    ASSERT_EQ(chanlang::SelectedComponent, FForm);
+    delete FForm->BitBtn1;
+    EXPECT_EQ(chanlang::SelectedComponent, FForm);
+
+    // The form itself.
+    delete FForm;
+    FForm = nullptr;
+    EXPECT_EQ(chanlang::SelectedComponent, nullptr);
 }
 
 // The demo table's cells, by column: ENG, SWE, FIN, DEU, FRA.

@@ -255,7 +255,6 @@ protected:
         RegisterFrameworkClasses();
         RegisterLanguageUnit();
         chanlang::RegisterChanlangUnit();
-        chanlang::SelectedComponent = nullptr;
         std::filesystem::copy_file(ExtractFilePath(Application->ExeName()) + "ACCESSOR.db", Accessor());
     }
     std::string Accessor() const { return FFolder.Folder() + "ACCESSOR.db"; }

@@ -52,7 +52,6 @@ protected:
         RegisterFrameworkClasses();
         language::RegisterLanguageUnit();
         chanlang::RegisterChanlangUnit();
-        chanlang::SelectedComponent = nullptr;
         for (const char* file : {"STRINGS.db", "ACCESSOR.db", "Lumera.hlp"})
             std::filesystem::copy_file(std::filesystem::path(EASIER_BINARY_DIR "/bin") / file, FFolder.Path() / file);
         Application->SetExeName(FFolder.Folder() + "chanlang");

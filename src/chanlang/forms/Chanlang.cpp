@@ -63,6 +63,17 @@ void RegisterChanlangUnit() { RegisterClass(TForm1::StaticClass()); }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { InitForm(resources::ChanlangDfm); }
 
+// NOTE: the form's controls are freed after the links to them are cut, so
+// Notification does not hear of them going with the form.
+TForm1::~TForm1() { SelectedComponent = nullptr; }
+
+void TForm1::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    TForm::Notification(AComponent, AOperation);
+    if (AOperation == TOperation::opRemove && AComponent == SelectedComponent)
+        SelectedComponent = nullptr;
+}
+
 void TForm1::FormCreate(TObject*)
 {
     LanguageDialog1->SetDatabase(ExtractFilePath(Application->ExeName()));
@@ -81,7 +92,14 @@ void TForm1::FormCreate(TObject*)
 
 void TForm1::FormShow(TObject*) { Translate(this); }
 
-void TForm1::PopupMenu1Popup(TObject*) { SelectedComponent = PopupMenu1->PopupComponent(); }
+void TForm1::PopupMenu1Popup(TObject*)
+{
+    SelectedComponent = PopupMenu1->PopupComponent();
+    // The command comes later, if at all; should the control go meanwhile,
+    // Notification forgets it.
+    if (SelectedComponent)
+        SelectedComponent->FreeNotification(this);
+}
 
 void TForm1::Language1Click(TObject*)
 {

@@ -28,6 +28,8 @@ class TForm1 : public vcl::TForm {
 
     // Reads the form's compiled-in description, then runs FormCreate.
     explicit TForm1(vcl::TComponent* AOwner);
+    // Forgets SelectedComponent: it is the form's own pop-up's.
+    ~TForm1() override;
 
     vcl::TPopupMenu* PopupMenu1 = nullptr;
     vcl::TMenuItem* Language1 = nullptr;
@@ -70,7 +72,8 @@ class TForm1 : public vcl::TForm {
     void Language1Click(vcl::TObject* Sender);
     // Translates the whole form before it is first displayed.
     void FormShow(vcl::TObject* Sender);
-    // Remembers the control the pop-up menu was opened on.
+    // Remembers the control the pop-up menu was opened on, until that
+    // control goes.
     void PopupMenu1Popup(vcl::TObject* Sender);
     // Opens the help file's contents.
     void Contents1Click(vcl::TObject* Sender);
@@ -89,6 +92,10 @@ class TForm1 : public vcl::TForm {
     // relabel the control at once.
     void EditTranslation1Click(vcl::TObject* Sender);
 
+protected:
+    // Forgets SelectedComponent when it is freed.
+    void Notification(vcl::TComponent* AComponent, vcl::TOperation AOperation) override;
+
 private:
     // LanguageDialog1->Execute(AComponent), then, in the translator's
     // mode, the misses written and the outlines brought up to date.
@@ -105,7 +112,8 @@ private:
 
 // The main form, once the application has created it.
 extern TForm1* Form1;
-// The control the pop-up menu was last opened on (not owned).
+// The control the pop-up menu was last opened on (not owned); nullptr
+// once that control or the form is freed.
 extern vcl::TComponent* SelectedComponent;
 // The header-width loop's counter; it keeps the last section's index.
 extern int HeaderSectionIndex;
