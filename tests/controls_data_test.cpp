@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LoggingWidgetSet.h"
 #include "support/TempFolder.h"
 #include "support/TranslationTables.h"
 #include "vcl/controls/Forms.h"
@@ -19,28 +20,10 @@ using namespace vcl;
 
 namespace {
 
-// Peers that count what they are told.
-class TCountingWidgetSet : public THeadlessWidgetSet {
-public:
-    std::vector<TChange> Changes;
-
-    std::unique_ptr<TWSPeer> CreatePeer(TComponent&) override { return std::make_unique<TPeer>(*this); }
-
-private:
-    struct TPeer : TWSPeer {
-        TCountingWidgetSet& Set;
-        explicit TPeer(TCountingWidgetSet& ASet) : Set(ASet) {}
-        void Changed(TChange AChange) override { Set.Changes.push_back(AChange); }
-    };
-};
-
 class DataControls : public ::testing::Test {
 protected:
     DataControls()
     {
-        auto set = std::make_unique<TCountingWidgetSet>();
-        peers = set.get();
-        previous = SetWidgetSet(std::move(set));
         testing_support::MakeTranslationTable(folder.Folder(), "PEOPLE", {"NAME", "FLAG", "KIND"},
                                               {{"Anna", "True", "B"}, {"Bo", "False", "C"}, {"Cy", "Maybe", "A"}});
         form = std::make_unique<TForm>(nullptr);
@@ -50,11 +33,7 @@ protected:
         source = new TDataSource(form.get());
         source->SetDataSet(table);
     }
-    ~DataControls() override
-    {
-        form.reset();
-        SetWidgetSet(std::move(previous));
-    }
+    ~DataControls() override { form.reset(); }
     template <class T>
     T* Add()
     {
@@ -64,9 +43,8 @@ protected:
         return control;
     }
 
+    testing_support::TLoggingScope peers;  // peers that log what they are told
     testing_support::TTempFolder folder;
-    TCountingWidgetSet* peers = nullptr;
-    std::unique_ptr<TWidgetSet> previous;
     std::unique_ptr<TForm> form;
     TTable* table = nullptr;
     TDataSource* source = nullptr;
@@ -79,18 +57,18 @@ TEST_F(DataControls, GridColumnsAreTheOpenTablesFieldsAndItsPeerFollows)
     auto* grid = Add<TDBGrid>();
     grid->HandleNeeded();
     EXPECT_EQ(grid->ColumnCount(), 0);  // closed, no persistent fields
-    peers->Changes.clear();
+    peers->Log.clear();
     table->Open();
     ASSERT_EQ(grid->ColumnCount(), 3);
     EXPECT_EQ(grid->ColumnField(0)->FieldName(), "NAME");
     EXPECT_EQ(grid->ColumnField(2)->FieldName(), "KIND");
     EXPECT_TRUE(grid->CanEditCells());
-    EXPECT_EQ(peers->Changes, (std::vector<TChange>{TChange::Layout}));
+    EXPECT_EQ(peers->Changes(), (std::vector<TChange>{TChange::Layout}));
 
-    peers->Changes.clear();
+    peers->Log.clear();
     table->Next();
     table->Fields(0)->SetDisplayLabel("Name");
-    EXPECT_EQ(peers->Changes, (std::vector<TChange>{TChange::Data, TChange::Layout}));
+    EXPECT_EQ(peers->Changes(), (std::vector<TChange>{TChange::Data, TChange::Layout}));
 
     grid->SetReadOnly(true);
     EXPECT_FALSE(grid->CanEditCells());

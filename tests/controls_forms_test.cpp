@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "language/Language.h"
+#include "support/MakeControl.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
 #include "vcl/controls/Dialogs.h"
@@ -20,21 +21,7 @@
 #include "vcl/widgetset/Headless.h"
 
 using namespace vcl;
-
-namespace {
-
-template <class T>
-T* Make(TComponent* AOwner, TWinControl* AParent, const std::string& AName = {})
-{
-    auto* control = new T(AOwner);
-    if (!AName.empty())
-        control->SetName(AName);
-    if (AParent)
-        control->SetParent(AParent);
-    return control;
-}
-
-}  // namespace
+using testing_support::Make;
 
 namespace vcl {
 void PrintTo(const TPoint& APoint, std::ostream* AOut) { *AOut << "(" << APoint.X << ", " << APoint.Y << ")"; }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/LoggingWidgetSet.h"
+#include "support/MakeControl.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
 #include "vcl/controls/ComCtrls.h"
@@ -24,6 +26,9 @@
 #include "vcl/widgetset/Headless.h"
 
 using namespace vcl;
+using testing_support::Make;
+using testing_support::TLogEntry;
+using testing_support::TLoggingScope;
 
 namespace {
 
@@ -40,60 +45,6 @@ std::vector<std::string> Names(const TWinControl& AParent)
         names.push_back(AParent.Controls(i)->Name());
     return names;
 }
-
-template <class T>
-T* Make(TComponent* AOwner, TWinControl* AParent, const std::string& AName = {})
-{
-    auto* control = new T(AOwner);
-    if (!AName.empty())
-        control->SetName(AName);
-    if (AParent)
-        control->SetParent(AParent);
-    return control;
-}
-
-// A widget set whose peers log every change they are told of.
-struct TLogEntry {
-    std::string Name;
-    TChange Change;
-    friend bool operator==(const TLogEntry&, const TLogEntry&) = default;
-};
-
-class TLoggingWidgetSet : public THeadlessWidgetSet {
-public:
-    std::vector<std::string> Created;
-    std::vector<TLogEntry> Log;
-
-    std::unique_ptr<TWSPeer> CreatePeer(TComponent& AComponent) override
-    {
-        Created.push_back(AComponent.Name());
-        return std::make_unique<TPeer>(*this, AComponent);
-    }
-
-private:
-    struct TPeer : TWSPeer {
-        TLoggingWidgetSet& Set;
-        TComponent& Component;
-        TPeer(TLoggingWidgetSet& ASet, TComponent& AComponent) : Set(ASet), Component(AComponent) {}
-        void Changed(TChange AChange) override { Set.Log.push_back({Component.Name(), AChange}); }
-    };
-};
-
-class TLoggingScope {
-public:
-    TLoggingScope()
-    {
-        auto set = std::make_unique<TLoggingWidgetSet>();
-        FSet = set.get();
-        FPrevious = SetWidgetSet(std::move(set));
-    }
-    ~TLoggingScope() { SetWidgetSet(std::move(FPrevious)); }
-    TLoggingWidgetSet* operator->() const { return FSet; }
-
-private:
-    TLoggingWidgetSet* FSet;
-    std::unique_ptr<TWidgetSet> FPrevious;
-};
 
 }  // namespace
 
