@@ -74,10 +74,12 @@ fuzz: deps
 	    $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/seeds/$$target || exit 1; \
 	done
 
-# Engine faults too slow for the test run: locks held past the busy
-# timeout (tests/faults/).
+# Engine faults too slow for the test run (tests/faults/): locks held past
+# the busy timeout; twenty workstations translating while a translator
+# imports, on SQLite and on a PostgreSQL server the test starts itself.
 faults: build
 	$(BUILD_DIR)/bin/slow_faults
+	$(BUILD_DIR)/bin/load_faults
 
 # With no display the demo runs on Qt's offscreen platform and saves a
 # screenshot of its translated main window instead.

@@ -9,6 +9,8 @@
 //                              COLUMN, through a TTable: "ok" or "error" and
 //                              the message
 //   append TEXT...             a new row, its cells in column order
+//   reset                      the labels get their first captions back
+//                              (the component keeps its current language)
 //
 // End of input ends it.
 #include <iostream>
@@ -101,6 +103,10 @@ int main(int argc, char** argv)
                 rows.Edit();
                 rows.FieldByName(command[3])->SetAsString(command[4]);
                 rows.Post();
+                answer = "ok";
+            } else if (command[0] == "reset" && command.size() == 1) {
+                for (std::size_t i = 0; i < labels.size(); ++i)
+                    labels[i]->SetCaption(texts[i]);
                 answer = "ok";
             } else if (command[0] == "append" && command.size() >= 2) {
                 TTable rows(nullptr);
