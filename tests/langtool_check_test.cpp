@@ -310,6 +310,8 @@ TEST_F(LangtoolCheck, FailuresAndBadUsage)
     EXPECT_NE(result.Err.find("the run of form.dfm from ENG into ENG failed"), std::string::npos) << result.Err;
 }
 
+// Widths as Qt measures them, which only a build with Qt has.
+#if EASIER_QT_LOCALE
 // The demo form with the demo table, as the program shows it: its header
 // sections set to 60 pixels by its creation handler.
 TEST(LangtoolCheckDemo, FindsTheCutHeaderSectionAndNoAcceleratorClashInAnyLanguage)
@@ -342,5 +344,6 @@ TEST(LangtoolCheckDemo, FindsTheCutHeaderSectionAndNoAcceleratorClashInAnyLangua
         cutSom = cutSom || (line.Path == "Form1.Panel2.Header1.Sections[0]" && line.Check == "fit");
     EXPECT_TRUE(cutSom) << result.Out;
 }
+#endif
 
 }  // namespace

@@ -66,6 +66,9 @@ protected:
     TTempFolder FFolder;
 };
 
+// Names languages and writes their two-letter codes through the locale
+// library, which only a build with Qt has.
+#if EASIER_QT_LOCALE
 TEST_F(LangtoolTranslators, ExportWritesAFileMsgfmtAcceptsWithItsLanguage)
 {
     MakeTranslationTable(FFolder.Folder(), "MIXED", {"ENG", "SWE", "DEU", "QQQ"},
@@ -125,6 +128,7 @@ TEST_F(LangtoolTranslators, ExportWritesAFileMsgfmtAcceptsWithItsLanguage)
     EXPECT_EQ(out.Err, "langtool export: 5 texts of MIXED from ENG into SWE, 2 translated, 1 translation marked "
                        "fuzzy (its line breaks at the start or end differ from the source's)\n");
 }
+#endif
 
 TEST_F(LangtoolTranslators, ExportEditImportLookUp)
 {
@@ -256,6 +260,8 @@ TEST_F(LangtoolTranslators, PoFilesAreImportedOrRefusedWhole)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const TCase& c = cases[i];
         SCOPED_TRACE(c.Name);
+        if (!EASIER_QT_LOCALE && c.Name == "another language")
+            continue;  // without a locale library a file's language cannot be told from --to's
         MakeTranslationTable(FFolder.Folder(), "STRINGS", {"ENG", "SWE", "FIN"}, kRows);
         const std::string before = Read("STRINGS.db");
         Write(names[i], c.Po.starts_with("msgid \"\"\nmsgstr \"\"\n\"") ? c.Po : kSwedishHeader + c.Po);
@@ -274,6 +280,9 @@ TEST_F(LangtoolTranslators, PoFilesAreImportedOrRefusedWhole)
     }
 }
 
+// Names languages and writes their two-letter codes through the locale
+// library, which only a build with Qt has.
+#if EASIER_QT_LOCALE
 TEST_F(LangtoolTranslators, StatusCountsTranslatedTextsAndListsTheMissing)
 {
     const TProcessResult before = Run({"status"});
@@ -297,5 +306,6 @@ TEST_F(LangtoolTranslators, StatusCountsTranslatedTextsAndListsTheMissing)
     EXPECT_EQ(none.ExitCode, 0);
     EXPECT_EQ(none.Out, "");
 }
+#endif
 
 }  // namespace

@@ -84,6 +84,9 @@ protected:
     TTempFolder FFolder;
 };
 
+// Names languages and writes their two-letter codes through the locale
+// library, which only a build with Qt has.
+#if EASIER_QT_LOCALE
 TEST_F(LangtoolWorkflow, FromTheDemoFormToATranslatedTable)
 {
     const std::vector<THarvested> listed = Listed({"Chanlang.dfm"});
@@ -195,7 +198,11 @@ TEST_F(LangtoolWorkflow, FromTheDemoFormToATranslatedTable)
             leftPlaces += row.Location + ": \"" + row.Text + "\" " + row.Path + "\n";
     EXPECT_EQ(left.Out, leftPlaces);
 }
+#endif
 
+// Names languages and writes their two-letter codes through the locale
+// library, which only a build with Qt has.
+#if EASIER_QT_LOCALE
 // Two forms of their own: texts shared between them come once; a form in
 // another language, a column the table lacks, a form that cannot be read:
 // refused, and the table's bytes stay as they were.
@@ -268,5 +275,6 @@ TEST_F(LangtoolWorkflow, HarvestIntoATableAddsWhatItLacksOrNothing)
     EXPECT_EQ(fromSwedish.Out, "1 form: 1 text in SWE (svenska), 1 of them in APP\n"
                                "  ENG (English)  0 of 1 translated, 0%\n");
 }
+#endif
 
 }  // namespace
