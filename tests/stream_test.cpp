@@ -855,6 +855,12 @@ TEST_F(Stream, BuilderErrorsGiveTheirPositionAndWhatWasExpected)
         {"object F: TTestForm\n  object X: TPersistent\n  end\nend", "2:13: class 'TPersistent' cannot be created by name"},
         {"object F: TTestForm\n  Captoin = 'x'\nend", "2:3: unknown property 'Captoin' of TTestForm"},
         {"object F: TTestForm\n  Font.Nme = 'x'\nend", "2:8: unknown property 'Nme' of TTestFont (in Font.Nme)"},
+        // A path written in pieces: each name where it stands.
+        {"object F: TTestForm\n  Font . Nme = 'x'\nend", "2:10: unknown property 'Nme' of TTestFont (in Font.Nme)"},
+        {"object F: TTestForm\n  Font.\n    Nme = 'x'\nend", "3:5: unknown property 'Nme' of TTestFont (in Font.Nme)"},
+        {"object F: TTestForm\n  Font .Style.Nme = 'x'\nend",
+         "2:15: 'Style' of TTestFont is not an object, so it has no property 'Nme'"},
+        {"object F: TTestForm\n  Fnt .Style = 'x'\nend", "2:3: unknown property 'Fnt' of TTestForm (in Fnt.Style)"},
         {"object F: TTestForm\n  Caption.Name = 'x'\nend",
          "2:11: 'Caption' of TTestForm is not an object, so it has no property 'Name'"},
         {"object F: TTestForm\n  Font = 'x'\nend",

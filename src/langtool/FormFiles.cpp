@@ -192,15 +192,19 @@ vcl::TSourceLocation SlotLocation(const TFormFile& AFile, const std::vector<lang
 
 TTextChanges::TTextChanges(vcl::TComponent& ARoot)
 {
-    for (const language::TTextSlot& slot : language::CollectTextSlots(&ARoot, language::AllControlTypeOptions))
+    const std::vector<language::TTextSlot> slots = language::CollectTextSlots(&ARoot, language::AllControlTypeOptions);
+    FTexts.reserve(slots.size());
+    for (const language::TTextSlot& slot : slots)
         FTexts.emplace(std::make_pair(slot.Component, slot.Property), slot.Get());
 }
 
 std::string TTextChanges::Edit(const TFormFile& AFile, std::ostream& AProblems) const
 {
     vcl::TSourceEdit edit(AFile.Map);
-    for (const language::TTextSlot& slot : language::CollectTextSlots(AFile.Root.get(),
-                                                                      language::AllControlTypeOptions)) {
+    const std::vector<language::TTextSlot> slots =
+        language::CollectTextSlots(AFile.Root.get(), language::AllControlTypeOptions);
+    edit.Reserve(slots.size());
+    for (const language::TTextSlot& slot : slots) {
         if (!AFile.Map.Contains(*slot.Component))
             continue;  // made by its container (a radio group's buttons): follows what the file stores
         const auto before = FTexts.find(std::make_pair(slot.Component, slot.Property));

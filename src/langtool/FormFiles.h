@@ -16,7 +16,8 @@
 #pragma once
 
 #include <iosfwd>
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -98,7 +99,14 @@ public:
     std::string Edit(const TFormFile& AFile, std::ostream& AProblems) const;
 
 private:
-    std::map<std::pair<const vcl::TComponent*, std::string>, std::string> FTexts;
+    using TStorage = std::pair<const vcl::TComponent*, std::string>;  // component, property
+    struct TStorageHash {
+        std::size_t operator()(const TStorage& AKey) const
+        {
+            return std::hash<const vcl::TComponent*>()(AKey.first) * 31 + std::hash<std::string>()(AKey.second);
+        }
+    };
+    std::unordered_map<TStorage, std::string, TStorageHash> FTexts;
 };
 
 // Reads the description in APath strictly (print). AClassName receives the

@@ -9,8 +9,9 @@
 //   DescriptionPath    where a component sits in its description
 #include "language/TextSlots.h"
 
+#include <functional>
 #include <iterator>
-#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "vcl/controls/Buttons.h"
@@ -62,11 +63,19 @@ std::string PathSegment(const TComponent& AComponent)
     return AComponent.ClassName();
 }
 
+struct TRule;
+
 // The slots of one walk. Each slot's storage (component and property) is
 // remembered, so that a slot reading what an earlier one writes says so.
 class TCollector {
 public:
-    explicit TCollector(TControlTypeOptions AOptions) : FOptions(AOptions) {}
+    // AComponents: about how many components the walk will meet, so that
+    // its lists are made once.
+    TCollector(TControlTypeOptions AOptions, std::size_t AComponents) : FOptions(AOptions)
+    {
+        FSlots.reserve(2 * AComponents);
+        FWritten.reserve(2 * AComponents);
+    }
 
     bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
 
@@ -81,7 +90,11 @@ public:
     {
         TTextSlot slot;
         slot.Component = &AComponent;
-        slot.Path = DescriptionPath(AComponent) + '.' + AProperty;
+        if (FPathOf != &AComponent) {  // a component's slots come one after another
+            FPath = DescriptionPath(AComponent);
+            FPathOf = &AComponent;
+        }
+        slot.Path = FPath + '.' + AProperty;
         slot.Property = std::move(AProperty);
         slot.LookUpEmpty = ALookUpEmpty;
         slot.GridTitle = AGridTitle;
@@ -204,10 +217,31 @@ public:
     void Menus(TCustomForm& AForm);
 
 private:
+    // What the walk asks of a control's class: the rule that applies, and
+    // whether it is windowed or a label. The class tests run once per
+    // class, on its first control; every class they name declares its own
+    // type info, so one class's objects all answer as its first does.
+    struct TClassFacts {
+        const TRule* Rule = nullptr;
+        bool Windowed = false;
+        bool Label = false;
+    };
+    const TClassFacts& FactsOf(TControl& AControl);
+
     TControlTypeOptions FOptions;
     std::vector<TTextSlot> FSlots;
-    std::map<std::pair<const TComponent*, std::string>, int> FWritten;  // storage -> its last slot
-    std::map<const TCustomRadioGroup*, int> FGroupItems;                 // group -> its Items[0] slot
+    // A slot's storage: the component and the property.
+    struct TStorageHash {
+        std::size_t operator()(const std::pair<const TComponent*, std::string>& AKey) const
+        {
+            return std::hash<const TComponent*>()(AKey.first) * 31 + std::hash<std::string>()(AKey.second);
+        }
+    };
+    std::unordered_map<std::pair<const TComponent*, std::string>, int, TStorageHash> FWritten;  // -> its last slot
+    std::unordered_map<const TCustomRadioGroup*, int> FGroupItems;  // group -> its Items[0] slot
+    std::unordered_map<const TClassInfo*, TClassFacts> FFacts;
+    const TComponent* FPathOf = nullptr;  // whose DescriptionPath FPath is
+    std::string FPath;
 };
 
 // One rule per control class, tested in this order. No listed class
@@ -294,15 +328,26 @@ const TRule kRules[] = {
 };
 static_assert(std::size(kRules) == 14);
 
+const TCollector::TClassFacts& TCollector::FactsOf(TControl& AControl)
+{
+    const auto [facts, isNew] = FFacts.try_emplace(&AControl.ClassType());
+    if (isNew) {
+        for (const TRule& rule : kRules)
+            if (rule.Matches(AControl)) {
+                facts->second.Rule = &rule;
+                break;
+            }
+        facts->second.Windowed = dynamic_cast<TWinControl*>(&AControl) != nullptr;
+        facts->second.Label = dynamic_cast<TLabel*>(&AControl) != nullptr;
+    }
+    return facts->second;
+}
+
 void TCollector::Control(TControl& AControl)
 {
-    for (const TRule& rule : kRules) {
-        if (!rule.Matches(AControl))
-            continue;
-        if (!rule.Optional || Accepts(rule.Option))
-            rule.Apply(*this, AControl);
-        return;
-    }
+    const TRule* rule = FactsOf(AControl).Rule;
+    if (rule && (!rule->Optional || Accepts(rule->Option)))
+        rule->Apply(*this, AControl);
 }
 
 // Depth-first, pre-order: a container's own texts before its children's,
@@ -314,10 +359,11 @@ void TCollector::Controls(TWinControl& AControl)
     const int count = AControl.ControlCount();
     for (int i = 0; i < count; ++i) {
         TControl* child = AControl.Controls(i);
-        if (auto* windowed = dynamic_cast<TWinControl*>(child))
-            Controls(*windowed);
-        else if (auto* label = dynamic_cast<TLabel*>(child); label && Accepts(acceptTLabel))
-            Label(*label);
+        const TClassFacts& facts = FactsOf(*child);
+        if (facts.Windowed)
+            Controls(static_cast<TWinControl&>(*child));
+        else if (facts.Label && Accepts(acceptTLabel))
+            Label(static_cast<TLabel&>(*child));
     }
 }
 
@@ -345,7 +391,7 @@ void TCollector::Menus(TCustomForm& AForm)
 
 std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions)
 {
-    TCollector collector(AOptions);
+    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0);
     if (auto* form = dynamic_cast<TForm*>(ARoot))
         collector.Menus(*form);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))

@@ -4,6 +4,7 @@
 //              the one reported
 //   TParser    recursive descent over objects, properties and values
 //   DumpTree   the tree as text
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -542,15 +543,27 @@ void TParser::ParseObject(TObjectNode& ANode, int ADepth)
 void TParser::ParseProperty(TPropertyNode& ANode, int ADepth)
 {
     ANode.Position = FToken.Position;
-    ANode.Path.emplace_back(FToken.Source);
-    ANode.PathPositions.push_back(FToken.Position);
+    ANode.Name = FToken.Source;
+    std::size_t end = FToken.End;
+    bool together = true;  // written in one piece: Font.Name
     Advance();
     while (IsSymbol('.')) {
+        const bool dotFollows = FToken.Position.Offset == end;
+        end = FToken.End;
         Advance();
         if (FToken.Kind != TTokenKind::Identifier)
             Expected("a property name after '.'");
-        ANode.Path.emplace_back(FToken.Source);
-        ANode.PathPositions.push_back(FToken.Position);
+        if (together && !(dotFollows && FToken.Position.Offset == end)) {
+            together = false;
+            // The names so far stand where the name puts them.
+            for (std::size_t i = 1; i < ANode.PartCount(); ++i)
+                ANode.PartPositions.push_back(ANode.PartPosition(i));
+        }
+        ANode.Name += '.';
+        ANode.Name += FToken.Source;
+        if (!together)
+            ANode.PartPositions.push_back(FToken.Position);
+        end = FToken.End;
         Advance();
     }
     if (!IsSymbol('='))
@@ -795,15 +808,40 @@ void DumpObject(std::string& AOut, const TObjectNode& ANode, int AIndent)
 
 }  // namespace
 
-std::string TPropertyNode::DottedName() const
+std::size_t TPropertyNode::PartCount() const
 {
-    std::string result;
-    for (const std::string& part : Path) {
-        if (!result.empty())
-            result += '.';
-        result += part;
-    }
-    return result;
+    return static_cast<std::size_t>(std::count(Name.begin(), Name.end(), '.')) + 1;
+}
+
+namespace {
+
+// The byte offset of name AIndex in ANode.Name.
+std::size_t PartOffset(const TPropertyNode& ANode, std::size_t AIndex)
+{
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < AIndex; ++i)
+        offset = ANode.Name.find('.', offset) + 1;
+    return offset;
+}
+
+}  // namespace
+
+std::string_view TPropertyNode::Part(std::size_t AIndex) const
+{
+    const std::size_t offset = PartOffset(*this, AIndex);
+    const std::size_t dot = Name.find('.', offset);
+    return std::string_view(Name).substr(offset, dot == std::string::npos ? std::string::npos : dot - offset);
+}
+
+TPosition TPropertyNode::PartPosition(std::size_t AIndex) const
+{
+    if (AIndex == 0)
+        return Position;
+    if (AIndex - 1 < PartPositions.size())
+        return PartPositions[AIndex - 1];
+    // Names, dots: one column per byte.
+    const std::size_t offset = PartOffset(*this, AIndex);
+    return {Position.Line, Position.Column + static_cast<int>(offset), Position.Offset + offset};
 }
 
 TObjectNode ParseDescription(std::string_view AText, const std::string& AFileName, const TCodePage* ACodePage)

@@ -66,13 +66,22 @@ struct TValueNode {
 };
 
 struct TPropertyNode {
-    TPosition Position;                 // of the first name
-    std::size_t End = 0;                // just past the value
-    std::vector<std::string> Path;      // Font.Name: {"Font", "Name"}
-    std::vector<TPosition> PathPositions;
+    TPosition Position;  // of the first name
+    std::size_t End = 0;  // just past the value
+    // The path, its names joined by dots: "Font.Name".
+    std::string Name;
+    // Where each name after the first stands, kept only when the path is
+    // not written in one piece ("Font . Name", or across lines); else name
+    // i stands where its place in Name puts it.
+    std::vector<TPosition> PartPositions;
     TValueNode Value;
 
-    std::string DottedName() const;
+    const std::string& DottedName() const { return Name; }
+    // The number of names in the path, name i ("Font", then "Name") and
+    // where it stands.
+    std::size_t PartCount() const;
+    std::string_view Part(std::size_t AIndex) const;
+    TPosition PartPosition(std::size_t AIndex) const;
 };
 
 enum class TObjectKind : std::uint8_t {

@@ -736,25 +736,26 @@ void TBuilder::ReadUnknown(TComponent& AParent, std::size_t AParentSlot, const T
 std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TObject& ATarget, const TPropertyNode& ANode)
 {
     TObject* target = &ATarget;
+    const std::size_t count = ANode.PartCount();
     for (std::size_t i = 0;; ++i) {
-        const std::string& name = ANode.Path[i];
+        const std::string_view name = ANode.Part(i);
         const TMemberInfo* member = target->ClassType().FindProperty(name);
         if (!member) {
-            std::string text = "unknown property '" + name + "' of " + target->ClassName();
-            if (ANode.Path.size() > 1)
+            std::string text = "unknown property '" + std::string(name) + "' of " + target->ClassName();
+            if (count > 1)
                 text += " (in " + ANode.DottedName() + ")";
-            Fail(ANode.PathPositions[i], text);
+            Fail(ANode.PartPosition(i), text);
         }
-        if (i + 1 == ANode.Path.size())
+        if (i + 1 == count)
             return {target, member};
         if (member->Kind != TTypeKind::Class || !member->Object)
-            Fail(ANode.PathPositions[i + 1], "'" + name + "' of " + target->ClassName() +
-                                                 " is not an object, so it has no property '" + ANode.Path[i + 1] +
-                                                 "'");
+            Fail(ANode.PartPosition(i + 1), "'" + std::string(name) + "' of " + target->ClassName() +
+                                                " is not an object, so it has no property '" +
+                                                std::string(ANode.Part(i + 1)) + "'");
         TPersistent* object = nullptr;
-        Guard(ANode.PathPositions[i], "", [&] { object = member->Object(*target); });
+        Guard(ANode.PartPosition(i), "", [&] { object = member->Object(*target); });
         if (!object)
-            Fail(ANode.PathPositions[i], "'" + name + "' of " + target->ClassName() + " holds no object");
+            Fail(ANode.PartPosition(i), "'" + std::string(name) + "' of " + target->ClassName() + " holds no object");
         target = object;
     }
 }
@@ -787,7 +788,7 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
             Guard(value.Position, "", [&] { collection = dynamic_cast<TCollection*>(member->Object(*target)); });
         if (value.Kind == TValueKind::Collection && collection) {
             std::vector<TPathStep> path = APath;
-            path.push_back({ANode.Path, -1});
+            path.push_back({SplitDots(ANode.Name), -1});
             ReadCollection(*collection, AHolder, std::move(path), ANode);
             return;
         }
@@ -804,7 +805,7 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
             FailType(*member, ANode, value);
         if (!SameText(value.Text, "nil")) {
             std::vector<TPathStep> path = APath;
-            path.push_back({ANode.Path, -1});
+            path.push_back({SplitDots(ANode.Name), -1});
             FFixups.push_back({AHolder, std::move(path), &ANode, FPathText});
             return;
         }

@@ -47,7 +47,7 @@ std::pair<std::string_view, int> SplitIndex(std::string_view AProperty)
 const TPropertyNode* FindPropertyNode(const TObjectNode& ANode, std::string_view AName)
 {
     for (const TPropertyNode& property : ANode.Properties)
-        if (SameText(property.DottedName(), AName))
+        if (SameText(property.Name, AName))
             return &property;
     return nullptr;
 }
@@ -184,37 +184,13 @@ std::optional<TSourceLocation> TSourceMap::Locate(const TComponent& AComponent, 
 namespace {
 
 // Counts how the file writes characters outside ASCII in its strings:
-// raw (in the quotes, in the file's encoding) or as #nnn codes.
+// raw (in the quotes, in the file's encoding) or as #nnn codes. A file
+// has quotes and '#' in its strings only, so its bytes are scanned as one
+// literal, in one pass.
 struct TCharacterStyle {
     std::size_t Raw = 0;
     std::size_t Codes = 0;
 
-    void Scan(std::string_view ABytes, const TValueNode& AValue)
-    {
-        switch (AValue.Kind) {
-        case TValueKind::String:
-            ScanLiteral(ABytes.substr(AValue.Position.Offset, AValue.End - AValue.Position.Offset));
-            break;
-        case TValueKind::List:
-            for (const TValueNode& item : AValue.Items)
-                Scan(ABytes, item);
-            break;
-        case TValueKind::Collection:
-            for (const stream::TItemNode& item : AValue.CollectionItems)
-                for (const TPropertyNode& property : item.Properties)
-                    Scan(ABytes, property.Value);
-            break;
-        default:
-            break;
-        }
-    }
-    void Scan(std::string_view ABytes, const TObjectNode& ANode)
-    {
-        for (const TPropertyNode& property : ANode.Properties)
-            Scan(ABytes, property.Value);
-        for (const TObjectNode& child : ANode.Children)
-            Scan(ABytes, child);
-    }
     void ScanLiteral(std::string_view ALiteral)
     {
         bool quoted = false;
@@ -267,7 +243,7 @@ TSourceEdit::TSourceEdit(const TSourceMap& AMap) : FMap(AMap)
     const std::size_t end = bytes.find_first_of("\r\n");
     FLineBreak = end == std::string_view::npos ? "\n" : bytes.substr(end, 2) == "\r\n" ? "\r\n" : bytes.substr(end, 1);
     TCharacterStyle style;
-    style.Scan(bytes, source.Tree());
+    style.ScanLiteral(bytes);
     if (style.Raw != style.Codes) {
         FCodes = style.Codes > style.Raw;
     } else {

@@ -15,7 +15,6 @@
 // breaks and everything the reader did not understand stay as they were.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -146,6 +145,8 @@ public:
     // AComponent now holds it. A later edit of the same text wins.
     TEditResult SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText);
 
+    // Room for about ACount edits, made at once.
+    void Reserve(std::size_t ACount) { FEdits.reserve(ACount); }
     // How many texts were replaced or added.
     std::size_t Count() const { return FEdits.size(); }
     // The source's bytes with every edit applied.
@@ -165,7 +166,7 @@ private:
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
     bool FCodes = false;     // characters outside ASCII as #nnn codes
-    std::map<std::string, TEdit> FEdits;  // by what they edit
+    std::unordered_map<std::string, TEdit> FEdits;  // by what they edit
     std::size_t FSerial = 0;
 };
 
