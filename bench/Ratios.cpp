@@ -33,8 +33,14 @@ void TRatioReporter::ReportRuns(const std::vector<Run>& ARuns)
     for (const Run& run : ARuns) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
             continue;
-        TRunFigures& figures = FRuns[run.benchmark_name()];
-        figures.Nanoseconds = run.GetAdjustedRealTime() * Nanoseconds(run.time_unit);
+        // Of repeated runs (--benchmark_repetitions), the fastest: the one a
+        // busy machine disturbed least.
+        const double nanoseconds = run.GetAdjustedRealTime() * Nanoseconds(run.time_unit);
+        const auto [found, isNew] = FRuns.try_emplace(run.benchmark_name());
+        if (!isNew && nanoseconds >= found->second.Nanoseconds)
+            continue;
+        TRunFigures& figures = found->second;
+        figures.Nanoseconds = nanoseconds;
         for (const auto& [name, counter] : run.counters)
             figures.Counters[name] = counter.value;
     }

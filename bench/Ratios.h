@@ -45,6 +45,8 @@ class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     explicit TRatioReporter(std::vector<TRatio> ARatios);
 
+    // Takes each run's figures; of a run repeated (--benchmark_repetitions),
+    // those of its fastest repetition.
     void ReportRuns(const std::vector<Run>& ARuns) override;
     // Prints the table's end, then each ratio whose runs both ran: its
     // value, its target and "met" or "MISSED".
