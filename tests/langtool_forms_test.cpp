@@ -511,6 +511,26 @@ const TConstruct kConstructs[] = {
      "    Caption = 'Tom'\r\n"
      "  end\r\n"
      "end\r\n"},
+    {"tabs, and texts added one level in",
+     "object Form1: TForm\n"
+     "\tCaption = 'Options'\n"
+     "\tobject Label1: TLabel\n"
+     "\tend\n"
+     "\tobject RadioGroup1: TRadioGroup\n"
+     "\t\tItems.Strings = (\n"
+     "\t\t\t'One')\n"
+     "\tend\n"
+     "end\n",
+     "object Form1: TForm\n"
+     "\tCaption = 'Alternativ'\n"
+     "\tobject Label1: TLabel\n"
+     "\t\tCaption = 'Tom'\n"
+     "\tend\n"
+     "\tobject RadioGroup1: TRadioGroup\n"
+     "\t\tItems.Strings = (\n"
+     "\t\t\t'Ett')\n"
+     "\tend\n"
+     "end\n"},
     {"cp1252, the default code page",
      "object Form1: TForm\n"
      "  Caption = 'Caf\xE9'\n"

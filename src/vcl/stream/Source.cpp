@@ -234,6 +234,26 @@ std::optional<std::string> Indentation(std::string_view ABytes, std::size_t AOff
     return std::string(before);
 }
 
+// What the file indents one level by: what stands before the root's first
+// property (or object) beyond the root's own indentation; two spaces when
+// the file shows none.
+std::string IndentStep(std::string_view ABytes, const TObjectNode& ARoot)
+{
+    const std::string outer = Indentation(ABytes, ARoot.Position.Offset).value_or("");
+    const auto step = [&](std::size_t AOffset) -> std::optional<std::string> {
+        const std::optional<std::string> inner = Indentation(ABytes, AOffset);
+        if (!inner || inner->size() <= outer.size() || inner->compare(0, outer.size(), outer) != 0)
+            return std::nullopt;
+        return inner->substr(outer.size());
+    };
+    std::optional<std::string> found;
+    if (!ARoot.Properties.empty())
+        found = step(ARoot.Properties.front().Position.Offset);
+    if (!found && !ARoot.Children.empty())
+        found = step(ARoot.Children.front().Position.Offset);
+    return found.value_or("  ");
+}
+
 }  // namespace
 
 TSourceEdit::TSourceEdit(const TSourceMap& AMap) : FMap(AMap)
@@ -242,6 +262,7 @@ TSourceEdit::TSourceEdit(const TSourceMap& AMap) : FMap(AMap)
     const std::string_view bytes = source.Bytes();
     const std::size_t end = bytes.find_first_of("\r\n");
     FLineBreak = end == std::string_view::npos ? "\n" : bytes.substr(end, 2) == "\r\n" ? "\r\n" : bytes.substr(end, 1);
+    FIndentStep = IndentStep(bytes, source.Tree());
     TCharacterStyle style;
     style.ScanLiteral(bytes);
     if (style.Raw != style.Codes) {
@@ -352,7 +373,7 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
         indent = Indentation(bytes, node->Properties.front().Position.Offset);
     if (!indent) {
         indent = Indentation(bytes, node->Position.Offset);
-        *indent = indent.value_or("") + "  ";
+        *indent = indent.value_or("") + FIndentStep;
     }
     std::string line = FLineBreak + *indent;
     if (index < 0) {
@@ -363,7 +384,7 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
             return TEditResult::NotStored;
         line += std::string(name) + ".Strings = (";
         for (int i = 0; i < list->Count(); ++i)
-            line += FLineBreak + *indent + "  " + Literal(list->Get(i));
+            line += FLineBreak + *indent + FIndentStep + Literal(list->Get(i));
         line += ")";
     }
     std::string key = "I" + std::to_string(node->Position.Offset) + ":" + std::string(index < 0 ? AProperty : name);

@@ -140,7 +140,8 @@ public:
     // encoding holds them or as #nnn codes where it cannot, or where the
     // file writes characters outside ASCII as codes. A text the file stores
     // nowhere becomes a line `Name = 'text'` after the object's last
-    // property, indented as its properties are, ended as the file's lines;
+    // property, indented as its properties are (or one level in from the
+    // object, a level as the file indents one), ended as the file's lines;
     // an entry of a list the file does not store adds the whole list as
     // AComponent now holds it. A later edit of the same text wins.
     TEditResult SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText);
@@ -165,6 +166,7 @@ private:
 
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
+    std::string FIndentStep;  // one level of the file's indentation
     bool FCodes = false;     // characters outside ASCII as #nnn codes
     std::unordered_map<std::string, TEdit> FEdits;  // by what they edit
     std::size_t FSerial = 0;
