@@ -126,6 +126,13 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner)
     EXPECT_THROW(b->SetName("Pan el"), EComponentError);
     b->SetName("Panel2");
     EXPECT_EQ(b->Name(), "Panel2");
+    // Letters beyond ASCII are letters; other characters are not.
+    for (const char* name : {"\xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0" "1", "\xC3\x89tat_2", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+        b->SetName(name);
+        EXPECT_EQ(owner.FindComponent(name), b);
+    }
+    for (const char* name : {"Button\xC3\x97" "1", "\xC2\xA0Panel", "Panel\xE2\x80\x94", "\xFF"})
+        EXPECT_THROW(b->SetName(name), EComponentError) << name;
 }
 
 TEST(Component, NamingPointsTheOwnersPublishedField)

@@ -511,6 +511,21 @@ const TConstruct kConstructs[] = {
      "    Caption = 'Tom'\r\n"
      "  end\r\n"
      "end\r\n"},
+    {"names in other alphabets",
+     "object \xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0" "1: TForm\n"  // Форма1
+     "  Caption = 'Options'\n"
+     "  object \xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0" "1: TButton\n"  // Кнопка1
+     "    Caption = 'OK'\n"
+     "    OnClick = \xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0" "1Click\n"
+     "  end\n"
+     "end\n",
+     "object \xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0" "1: TForm\n"
+     "  Caption = 'Alternativ'\n"
+     "  object \xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0" "1: TButton\n"
+     "    Caption = 'OK sv'\n"
+     "    OnClick = \xD0\x9A\xD0\xBD\xD0\xBE\xD0\xBF\xD0\xBA\xD0\xB0" "1Click\n"
+     "  end\n"
+     "end\n"},
     {"tabs, and texts added one level in",
      "object Form1: TForm\n"
      "\tCaption = 'Options'\n"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vcl/core/SysUtils.h"
+#include "vcl/stream/CodePage_p.h"
 #include "vcl/stream/Parser_p.h"
 
 using namespace vcl;
@@ -11,10 +12,11 @@ using namespace vcl::stream;
 namespace {
 
 // The message of the EReadError that parsing AText raises, or "no error".
-std::string ParseError(std::string_view AText, const std::string& AFileName = {})
+std::string ParseError(std::string_view AText, const std::string& AFileName = {},
+                       const TCodePage* ACodePage = nullptr)
 {
     try {
-        ParseDescription(AText, AFileName);
+        ParseDescription(AText, AFileName, ACodePage);
     } catch (const EReadError& e) {
         return e.what();
     }
@@ -151,6 +153,32 @@ TEST(StreamParse, LineEndingsByteOrderMarkAndWideCharacters)
     EXPECT_EQ(ParseError("object T\n\tX 1\nend", "form.dfm"), "form.dfm:2:4: expected '=' after property name, found '1'");
 }
 
+TEST(StreamParse, NamesMayHoldLettersBeyondAscii)
+{
+    // As Unicode-aware designers write them, in a UTF-8 file: component,
+    // class, property and handler names. Each name's parts stand where
+    // they are, in characters.
+    const TObjectNode root = ParseDescription("object \xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0: TForm\n"  // Форма
+                                              "  \xC3\x89tat.Caf\xC3\xA9 = \xD0\x9A\xD0\xBD" "1Click\n"  // État.Café = Кн1Click
+                                              "  object Ma\xC3\x9F_2: T\xE6\x97\xA5\xE6\x9C\xAC\n"           // Maß_2: T日本
+                                              "  end\n"
+                                              "end\n",
+                                              "form.dfm");
+    EXPECT_EQ(root.Name, "\xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0");
+    const TPropertyNode& property = root.Properties.at(0);
+    EXPECT_EQ(property.DottedName(), "\xC3\x89tat.Caf\xC3\xA9");
+    EXPECT_EQ(property.Part(1), "Caf\xC3\xA9");
+    EXPECT_EQ(property.PartPosition(1).Column, 8);
+    EXPECT_EQ(property.Value.Kind, TValueKind::Identifier);
+    EXPECT_EQ(property.Value.Position.Column, 15);
+    EXPECT_EQ(root.Children.at(0).Name, "Ma\xC3\x9F_2");
+    EXPECT_EQ(root.Children.at(0).ClassName, "T\xE6\x97\xA5\xE6\x9C\xAC");
+    // A file in a code page has names in ASCII only.
+    const TCodePage cp1252("CP1252");
+    EXPECT_EQ(ParseError("object A: T\n  \xC9tat = 1\nend", {}, &cp1252),
+              "2:3: unexpected byte 0xC9");
+}
+
 TEST(StreamParse, StringsDecodeQuotesCodesAndJoins)
 {
     struct Case {
@@ -219,7 +247,9 @@ TEST(StreamParse, SyntaxErrorsGiveTheirPositionAndWhatWasExpected)
         {"object A: T\n  X = @\nend", "2:7: unexpected '@'"},
         {"object A: T\n  X = 1 %\nend", "2:9: unexpected '%'"},
         {"object A: T\n  X = \x01\nend", "2:7: unexpected character #1"},
-        {"object A: T\n  X = \xC3\xA9\nend", "2:7: unexpected '\xC3\xA9'"},
+        // Letters beyond ASCII make names; other characters do not.
+        {"object A: T\n  X = \xC3\x97\nend", "2:7: unexpected '\xC3\x97'"},
+        {"object A: T\n  X = \xD0\x9A\xC3\x97\nend", "2:8: unexpected '\xC3\x97'"},
         {"object A: T\n  X = \xE5\nend", "2:7: unexpected byte 0xE5, which is not UTF-8"},
         {"object A: T\n  X = '\xE5'\nend",
          "2:8: invalid UTF-8 in a string: byte 0xE5 (descriptions are UTF-8)"},

@@ -64,19 +64,6 @@ vcl::TReadOptions ToolReadOptions(const std::string& APath)
     return options;
 }
 
-bool IsIdentifier(std::string_view AText)
-{
-    if (AText.empty())
-        return false;
-    for (std::size_t i = 0; i < AText.size(); ++i) {
-        const char c = AText[i];
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void AddFormReadingOptions(CLI::App& ACommand, TFormReading& AReading, bool AEncodingOnly)
@@ -103,7 +90,7 @@ std::vector<vcl::TClassAlias> ClassAliases(const std::vector<std::string>& AValu
         const std::size_t equals = value.find('=');
         const std::string name = value.substr(0, equals);
         const std::string known = equals == std::string::npos ? std::string() : value.substr(equals + 1);
-        if (!IsIdentifier(name) || !IsIdentifier(known))
+        if (!vcl::IsValidIdent(name) || !vcl::IsValidIdent(known))
             throw EUsage("--class " + value + ": expected NAME=KNOWN, two class names (TRzButton=TButton)");
         const vcl::TClassInfo* cls = vcl::GetClass(known);
         if (!cls || !cls->Create || !cls->InheritsFrom(vcl::TComponent::StaticClass()))

@@ -174,20 +174,6 @@ TComponent::~TComponent()
         FOwner->RemoveComponent(this);
 }
 
-namespace {
-
-bool IsValidIdent(std::string_view AName)
-{
-    if (AName.empty())
-        return false;
-    const auto alpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
-    if (!alpha(AName[0]))
-        return false;
-    return std::all_of(AName.begin() + 1, AName.end(), [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); });
-}
-
-}  // namespace
-
 void TComponent::SetName(const std::string& AName)
 {
     if (AName == FName)

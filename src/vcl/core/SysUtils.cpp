@@ -49,6 +49,31 @@ char32_t UpperChar(char32_t c)
     return static_cast<char32_t>(std::toupper(static_cast<wchar_t>(c), Utf8Locale()));
 }
 
+}  // namespace
+
+bool IsIdentLetter(char32_t ACode)
+{
+    if (ACode < 0x80)
+        return (ACode >= 'A' && ACode <= 'Z') || (ACode >= 'a' && ACode <= 'z') || ACode == '_';
+    return std::isalpha(static_cast<wchar_t>(ACode), Utf8Locale());
+}
+
+bool IsValidIdent(std::string_view AText)
+{
+    if (AText.empty())
+        return false;
+    for (std::size_t i = 0; i < AText.size();) {
+        char32_t code;
+        const std::size_t length = DecodeUtf8(AText, i, code);
+        if (length == 0 || !(IsIdentLetter(code) || (i > 0 && code >= '0' && code <= '9')))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+namespace {
+
 // AText with each character mapped by AMap; invalid bytes kept.
 template <class Map>
 std::string MapChars(std::string_view AText, Map AMap)

@@ -91,6 +91,15 @@ bool IsValidUtf8(std::string_view AText);
 // U+FFFD, the replacement character; unchanged when it is well-formed.
 std::string ValidUtf8(std::string_view AText);
 
+// Whether ACode is a letter that may stand in a name (of a component, a
+// class, a handler): A-Z, a-z, '_' and, beyond ASCII, Unicode's letters
+// (as the C library's UTF-8 locale classes them), which the Unicode-aware
+// designers allow in names.
+bool IsIdentLetter(char32_t ACode);
+// Whether AText (UTF-8) is such a name: a letter first, then letters and
+// the digits 0-9.
+bool IsValidIdent(std::string_view AText);
+
 // Upper-cases the ASCII letters a-z only; everything else is kept.
 std::string UpperCase(std::string_view AText);
 // Lower-cases by the Unicode simple lower-case mapping (A-Z, accented

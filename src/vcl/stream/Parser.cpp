@@ -85,6 +85,16 @@ private:
     void SkipSpace();
     // The character at the current position, quoted for a message.
     std::string DescribeHere() const;
+    // The length of the letter beyond ASCII at the current position, which
+    // names may hold in a UTF-8 file; 0 when there is none.
+    std::size_t LetterHere() const
+    {
+        if (FCodePage || AtEnd() || static_cast<unsigned char>(Peek()) < 0x80)
+            return 0;
+        char32_t code;
+        const std::size_t length = DecodeUtf8(FText, FPos, code);
+        return length > 0 && IsIdentLetter(code) ? length : 0;
+    }
     void ScanNumber(TToken& AToken);
     void ScanHexInteger(TToken& AToken, std::size_t AStart, bool ANegative);
     void ScanString(TToken& AToken);
@@ -151,10 +161,15 @@ TToken TLexer::Next()
         return token;
     }
     const char c = Peek();
-    if (IsIdentStart(c)) {
+    if (IsIdentStart(c) || LetterHere() > 0) {
         token.Kind = TTokenKind::Identifier;
-        while (!AtEnd() && IsIdentChar(Peek()))
-            Advance();
+        for (;;) {
+            std::size_t length = !AtEnd() && IsIdentChar(Peek()) ? 1 : LetterHere();
+            if (length == 0)
+                break;
+            while (length-- > 0)
+                Advance();
+        }
     } else if (IsDigit(c) || c == '$' || (c == '-' && (IsDigit(Peek(1)) || Peek(1) == '$'))) {
         ScanNumber(token);
     } else if (c == '\'' || c == '#') {
@@ -839,9 +854,9 @@ TPosition TPropertyNode::PartPosition(std::size_t AIndex) const
         return Position;
     if (AIndex - 1 < PartPositions.size())
         return PartPositions[AIndex - 1];
-    // Names, dots: one column per byte.
     const std::size_t offset = PartOffset(*this, AIndex);
-    return {Position.Line, Position.Column + static_cast<int>(offset), Position.Offset + offset};
+    const auto columns = static_cast<int>(CharCount(std::string_view(Name).substr(0, offset)));
+    return {Position.Line, Position.Column + columns, Position.Offset + offset};
 }
 
 TObjectNode ParseDescription(std::string_view AText, const std::string& AFileName, const TCodePage* ACodePage)
