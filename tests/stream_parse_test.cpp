@@ -251,6 +251,8 @@ TEST(StreamParse, SyntaxErrorsGiveTheirPositionAndWhatWasExpected)
         {"object A: T\n  X = \xC3\x97\nend", "2:7: unexpected '\xC3\x97'"},
         {"object A: T\n  X = \xD0\x9A\xC3\x97\nend", "2:8: unexpected '\xC3\x97'"},
         {"object A: T\n  X = \xE5\nend", "2:7: unexpected byte 0xE5, which is not UTF-8"},
+        {std::string("\xFF\xFEo\0b\0j\0", 8),
+         "1:1: this description is in UTF-16; it can be read in UTF-8 or in an ANSI code page (save it as UTF-8)"},
         {"object A: T\n  X = '\xE5'\nend",
          "2:8: invalid UTF-8 in a string: byte 0xE5 (descriptions are UTF-8)"},
         {"object A: T\n  X = [a b]\nend", "2:10: expected ',' or ']' in the set, found 'b'"},

@@ -64,6 +64,9 @@ public:
         if (FText.substr(0, 4) == "TPF0" || (FText.size() >= 3 && FText.substr(0, 2) == "\xFF\x0A"))
             Fail(Here(), "this is a description in the binary form; only the text form can be read "
                          "(the designer can save it as text)");
+        if (FText.substr(0, 2) == "\xFF\xFE" || FText.substr(0, 2) == "\xFE\xFF")
+            Fail(Here(), "this description is in UTF-16; it can be read in UTF-8 or in an ANSI code page "
+                         "(save it as UTF-8)");
     }
 
     TToken Next();
