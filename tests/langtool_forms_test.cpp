@@ -897,6 +897,49 @@ std::vector<std::string> CsvFields(std::string_view ALine)
     return fields;
 }
 
+TEST_F(LangtoolForms, HarvestFindsTheComponentsOfFormsReadWithIt)
+{
+    // A grid's titles are the display labels of the fields its data source
+    // shows; here they live in a data module, given with the form.
+    Write("module.dfm",
+          "object DataModule1: TDataModule1\n"
+          "  object Table1: TTable\n"
+          "    object Table1NAME: TStringField\n"
+          "      FieldName = 'NAME'\n"
+          "    end\n"
+          "    object Table1CITY: TStringField\n"
+          "      DisplayLabel = 'Customers'\n"
+          "      FieldName = 'CITY'\n"
+          "    end\n"
+          "  end\n"
+          "  object DataSource1: TDataSource\n"
+          "    DataSet = Table1\n"
+          "  end\n"
+          "end\n");
+    Write("form.dfm",
+          "object Form2: TForm2\n"
+          "  Caption = 'Options'\n"
+          "  object DBGrid1: TDBGrid\n"
+          "    DataSource = DataModule1.DataSource1\n"
+          "  end\n"
+          "end\n");
+    const std::string rows = "text,location,path\r\n"
+                             "Options,form.dfm:2:13,Form2.Caption\r\n"
+                             "Name,module.dfm:3:5,DataModule1.Table1.Table1NAME.DisplayLabel\r\n"
+                             "Customers,module.dfm:7:22,DataModule1.Table1.Table1CITY.DisplayLabel\r\n";
+    for (const std::vector<std::string>& forms :
+         {std::vector<std::string>{"module.dfm", "form.dfm"}, std::vector<std::string>{"form.dfm", "module.dfm"}}) {
+        std::vector<std::string> args = {"harvest"};
+        args.insert(args.end(), forms.begin(), forms.end());
+        const TProcessResult result = RunProgram(kLangtool, args, FFolder.Path().string());
+        EXPECT_EQ(result.ExitCode, 0) << result.Err;
+        EXPECT_EQ(result.Out, rows) << forms[0];
+    }
+    // Alone, the form shows no field.
+    const TProcessResult alone = RunProgram(kLangtool, {"harvest", "form.dfm"}, FFolder.Path().string());
+    EXPECT_EQ(alone.Out, "text,location,path\r\nOptions,form.dfm:2:13,Form2.Caption\r\n");
+}
+
 TEST_F(LangtoolForms, HarvestListsTheTextsTheDemoFormsRunLooksUp)
 {
     // The demo form's own run, as the program makes it, over a table that

@@ -159,16 +159,26 @@ language::TLanguageDialog* FormDialog(vcl::TComponent& ARoot)
 }
 
 vcl::TSourceLocation SlotLocation(const TFormFile& AFile, const std::vector<language::TTextSlot>& ASlots,
-                                  std::size_t AIndex)
+                                  std::size_t AIndex, const std::vector<TFormFile>& AAlso)
 {
+    // Where AComponent's AProperty stands in the file that holds it.
+    const auto locate = [&](const vcl::TComponent& AComponent,
+                            std::string_view AProperty) -> std::optional<vcl::TSourceLocation> {
+        if (AFile.Map.Contains(AComponent))
+            return AFile.Map.Locate(AComponent, AProperty);
+        for (const TFormFile& other : AAlso)
+            if (other.Map.Contains(AComponent))
+                return other.Map.Locate(AComponent, AProperty);
+        return std::nullopt;
+    };
     const language::TTextSlot& slot = ASlots[AIndex];
-    if (std::optional<vcl::TSourceLocation> where = AFile.Map.Locate(*slot.Component, slot.Property))
+    if (std::optional<vcl::TSourceLocation> where = locate(*slot.Component, slot.Property))
         return *where;
     if (slot.ReadsResultOf >= 0 && static_cast<std::size_t>(slot.ReadsResultOf) < AIndex)
-        return SlotLocation(AFile, ASlots, static_cast<std::size_t>(slot.ReadsResultOf));
+        return SlotLocation(AFile, ASlots, static_cast<std::size_t>(slot.ReadsResultOf), AAlso);
     for (const vcl::TComponent* around = slot.Component->GetParentComponent(); around;
          around = around->GetParentComponent())
-        if (std::optional<vcl::TSourceLocation> where = AFile.Map.Locate(*around, "Name")) {
+        if (std::optional<vcl::TSourceLocation> where = locate(*around, "Name")) {
             where->Literal = false;
             return *where;
         }

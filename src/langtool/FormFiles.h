@@ -78,12 +78,14 @@ void ReportKept(std::ostream& AOut, const TFormFile& AFile);
 // The form's own TLanguageDialog (the first it owns), or nullptr.
 language::TLanguageDialog* FormDialog(vcl::TComponent& ARoot);
 
-// Where ASlots[AIndex]'s text stands in AFile: its literal, or its
-// object's place when the file stores none; for a text the file does not
-// hold at all (a radio group's button), where the text it takes stands,
-// else the nearest object around it that the file holds.
+// Where ASlots[AIndex] (slots over AFile's root) has its text: its
+// literal, or its object's place when the file stores none; for a text the
+// file does not hold at all (a radio group's button), where the text it
+// takes stands, else the nearest object around it that the file holds. A
+// slot's component may come from another file read with AFile, one of
+// AAlso (a grid shows the fields of a data module): then in that file.
 vcl::TSourceLocation SlotLocation(const TFormFile& AFile, const std::vector<language::TTextSlot>& ASlots,
-                                  std::size_t AIndex);
+                                  std::size_t AIndex, const std::vector<TFormFile>& AAlso = {});
 
 // The texts of a form's text slots (every rule on) at one moment, to
 // write back those that change after it.

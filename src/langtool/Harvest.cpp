@@ -40,7 +40,7 @@ TFormTexts::TFormTexts(const std::vector<std::string>& AForms, const TFormReadin
         for (std::size_t i = 0; i < slots.size(); ++i) {
             std::string key = language::SlotKey(slots[i], slots[i].Get());
             if (language::IsLookedUp(slots[i], key))
-                FTexts.push_back({std::move(key), SlotLocation(file, slots, i), slots[i].Path});
+                FTexts.push_back({std::move(key), SlotLocation(file, slots, i, FFiles), slots[i].Path});
         }
     }
 }
@@ -228,7 +228,11 @@ const TCommand kHarvest = {
     "none, in one transaction; a second harvest of the same forms adds nothing.\n"
     "Standard error tells how many texts it saw and how many rows it added.\n"
     "\n"
-    "The forms are read as translate reads them: tolerantly, unless --strict.\n"
+    "The forms are read together: a form that names another's component\n"
+    "(DataSource = DataModule1.DataSource1) finds it when that form is among\n"
+    "them, and the texts it shows from there (a grid's titles) are located in\n"
+    "that form's file. They are read as translate reads them: tolerantly,\n"
+    "unless --strict.\n"
     "Standard error names what was kept as written.\n",
     {},
     DefineHarvest,
