@@ -7,6 +7,7 @@
 // texts the demo form's run looks up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -836,6 +837,28 @@ TEST_F(LangtoolForms, AClassMappedWithClassGetsThatClasssRules)
         EXPECT_NE(result.Err.find(std::string("--class ") + bad + ":"), std::string::npos) << result.Err;
         EXPECT_EQ(result.Out, "") << bad;
     }
+}
+
+TEST_F(LangtoolForms, OutputReplacesTheFormWholeOrNotAtAll)
+{
+    const std::string form = "object Form1: TForm\r\n  Caption = 'Gr\xFC\xDF" "e'\r\nend\r\n";
+    Write("form.dfm", form);
+    TProcessResult result = Translate("form.dfm", "STRINGS", {"-o", "form.dfm"});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(ReadFile((FFolder.Path() / "form.dfm").string()),
+              "object Form1: TForm\r\n  Caption = 'H\xE4lsningar'\r\nend\r\n");
+    // Nothing is left beside it.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(FFolder.Path()))
+        ++files;
+    EXPECT_EQ(files, 3u);  // the form and the two tables
+
+    Write("form.dfm", form);
+    result = Translate("form.dfm", "STRINGS", {"-o", "missing/form.dfm"});
+    EXPECT_EQ(result.ExitCode, 3);
+    EXPECT_NE(result.Err.find("cannot write missing/form.dfm"), std::string::npos) << result.Err;
+    EXPECT_EQ(ReadFile((FFolder.Path() / "form.dfm").string()), form);
 }
 
 // ---------------------------------------------------------------------------
