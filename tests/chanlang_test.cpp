@@ -14,6 +14,7 @@
 #include "vcl/Framework.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
+#include "support/DemoFolder.h"
 #include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/widgetset/Headless.h"
@@ -317,30 +318,13 @@ TEST_F(DemoFormTest, ContentsAsksForTheHelpContents)
 // The program as if it lay in another folder, with what that folder holds.
 class DemoFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterFrameworkClasses();
-        RegisterLanguageUnit();
-        chanlang::RegisterChanlangUnit();
-        std::filesystem::copy_file(EASIER_BINARY_DIR "/bin/STRINGS.db", FFolder.Path() / "STRINGS.db");
-    }
-    void TearDown() override
-    {
-        delete FForm;
-        Application->SetExeName("");
-    }
-
-    void CreateForm(const std::string& AExeName)
-    {
-        Application->SetExeName(AExeName);
-        Application->CreateForm(FForm);
-    }
-
-    void MakeAccessor(const char* ASchema) { testing_support::ExecSql((FFolder.Path() / "ACCESSOR.db").string(), ASchema); }
+    void CreateForm(const std::string& AExeName) { FDemo.CreateForm(AExeName); }
+    void MakeAccessor(const char* ASchema) { testing_support::ExecSql(FDemo.File("ACCESSOR.db"), ASchema); }
 
     THeadlessScope FHeadless;
-    testing_support::TTempFolder FFolder;
-    TForm1* FForm = nullptr;
+    testing_support::TDemoFolder FDemo{"STRINGS.db"};
+    const testing_support::TTempFolder& FFolder = FDemo.Folder;
+    TForm1*& FForm = FDemo.Form;
 };
 
 TEST_F(DemoFolderTest, TablesAreLookedForInTheProgramsFolder)

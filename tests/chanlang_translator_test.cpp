@@ -13,6 +13,7 @@
 #include "chanlang/forms/Chanlang.h"
 #include "chanlang/forms/Translator.h"
 #include "language/FormLanguage.h"
+#include "support/DemoFolder.h"
 #include "support/LanguageFixture.h"
 #include "support/Sql.h"
 #include "support/TempFolder.h"
@@ -147,22 +148,7 @@ TEST_F(TranslationStoreTest, MissesBecomeSourceRowsOnce)
 // The mode on the demo form, over copies of the demo tables.
 class TranslatorModeTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterFrameworkClasses();
-        RegisterLanguageUnit();
-        chanlang::RegisterChanlangUnit();
-        chanlang::SelectedComponent = nullptr;
-        for (const char* file : {"STRINGS.db", "ACCESSOR.db"})
-            std::filesystem::copy_file(std::filesystem::path(EASIER_BINARY_DIR "/bin") / file, FFolder.Path() / file);
-        Application->SetExeName(FFolder.Folder() + "chanlang");
-    }
-    void TearDown() override
-    {
-        delete FForm;
-        Application->SetExeName("");
-    }
-    void Exec(const std::string& ASql) { testing_support::ExecSql((FFolder.Path() / "STRINGS.db").string(), ASql); }
+    void Exec(const std::string& ASql) { testing_support::ExecSql(FDemo.File("STRINGS.db"), ASql); }
     // The cells of the rows whose ENG text is AText.
     std::vector<std::string> RowsOf(const std::string& AText)
     {
@@ -174,8 +160,9 @@ protected:
     }
 
     THeadlessScope FHeadless;
-    testing_support::TTempFolder FFolder;
-    chanlang::TForm1* FForm = nullptr;
+    testing_support::TDemoFolder FDemo{"STRINGS.db", "ACCESSOR.db"};
+    const testing_support::TTempFolder& FFolder = FDemo.Folder;
+    chanlang::TForm1*& FForm = FDemo.Form;
 };
 
 TEST_F(TranslatorModeTest, OffByDefaultAndOnItAddsTheItemRecordsMissesAndOutlines)

@@ -24,6 +24,7 @@
 
 #include "chanlang/forms/Chanlang.h"
 #include "qt/QtTesting.h"
+#include "support/DemoFolder.h"
 #include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/Framework.h"
@@ -47,22 +48,7 @@ QWidget* TopLevel(const char* AName)
 // The demo in a folder of its own: copies of the demo tables and help.
 class DemoTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        RegisterFrameworkClasses();
-        language::RegisterLanguageUnit();
-        chanlang::RegisterChanlangUnit();
-        for (const char* file : {"STRINGS.db", "ACCESSOR.db", "Lumera.hlp"})
-            std::filesystem::copy_file(std::filesystem::path(EASIER_BINARY_DIR "/bin") / file, FFolder.Path() / file);
-        Application->SetExeName(FFolder.Folder() + "chanlang");
-        Application->SetHelpFile("Lumera.hlp");
-    }
-    void TearDown() override
-    {
-        delete FForm;
-        Application->SetExeName("");
-        Application->SetHelpFile("");
-    }
+    void SetUp() override { Application->SetHelpFile("Lumera.hlp"); }
 
     void Start()
     {
@@ -145,8 +131,9 @@ protected:
         };
     }
 
-    testing_support::TTempFolder FFolder;
-    TForm1* FForm = nullptr;
+    testing_support::TDemoFolder FDemo{"STRINGS.db", "ACCESSOR.db", "Lumera.hlp"};
+    const testing_support::TTempFolder& FFolder = FDemo.Folder;
+    TForm1*& FForm = FDemo.Form;
     QString FMenuText;
     QString FPickerStrip;
 };
