@@ -266,6 +266,63 @@ TEST(Controls, TextsAreShortStrings)
     EXPECT_EQ(item.Caption().size(), 255u);
 }
 
+namespace {
+
+enum class TGlyphProperty { Layout, Margin, Spacing };
+
+template <class TButtonClass>
+void SetGlyphProperty(TButtonClass& AButton, TGlyphProperty AProperty, int AValue)
+{
+    switch (AProperty) {
+    case TGlyphProperty::Layout: AButton.SetLayout(static_cast<TButtonLayout>(AValue)); break;
+    case TGlyphProperty::Margin: AButton.SetMargin(AValue); break;
+    case TGlyphProperty::Spacing: AButton.SetSpacing(AValue); break;
+    }
+}
+
+}  // namespace
+
+TEST(Peers, GlyphSettersOfBothButtonKindsTellAChangeOnly)
+{
+    // The value held, a value the setter turns into the one held, or a new
+    // one; only a new one reaches the peer.
+    struct TCase {
+        const char* Name;
+        TGlyphProperty Property;
+        int Value;
+        bool Told;
+    };
+    const TCase cases[] = {
+        {"the layout held", TGlyphProperty::Layout, blGlyphLeft, false},
+        {"another layout", TGlyphProperty::Layout, blGlyphTop, true},
+        {"the margin held", TGlyphProperty::Margin, -1, false},
+        {"a margin below -1", TGlyphProperty::Margin, -7, false},
+        {"another margin", TGlyphProperty::Margin, 3, true},
+        {"the spacing held", TGlyphProperty::Spacing, 4, false},
+        {"another spacing", TGlyphProperty::Spacing, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoggingScope set;
+        TForm form(nullptr);
+        auto* bitBtn = Make<TBitBtn>(&form, &form, "BitBtn1");
+        auto* speedButton = Make<TSpeedButton>(&form, &form, "SpeedButton1");
+        form.HandleNeeded();
+        ASSERT_TRUE(bitBtn->HandleAllocated());
+        ASSERT_TRUE(speedButton->HandleAllocated());
+        set->Log.clear();
+        SetGlyphProperty(*bitBtn, c.Property, c.Value);
+        SetGlyphProperty(*speedButton, c.Property, c.Value);
+        const std::vector<TLogEntry> told{{"BitBtn1", TChange::State}, {"SpeedButton1", TChange::State}};
+        EXPECT_EQ(set->Log, c.Told ? told : std::vector<TLogEntry>{});
+    }
+    TBitBtn button(nullptr);
+    button.SetMargin(-7);
+    EXPECT_EQ(button.Margin(), -1);
+    button.SetNumGlyphs(9);
+    EXPECT_EQ(button.NumGlyphs(), 4);
+}
+
 TEST(Peers, SettersTellAPeerOnlyOnceOneExistsAndNewChildrenGetOne)
 {
     TLoggingScope set;

@@ -1,6 +1,5 @@
 #include "vcl/controls/Buttons.h"
 
-#include <algorithm>
 #include <array>
 
 #include "vcl/controls/Forms.h"
@@ -48,7 +47,7 @@ VCL_BEGIN_CLASS(TBitBtn)
 VCL_END_CLASS()
 VCL_REGISTER(TBitBtn);
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner) { SetBounds(0, 0, 89, 33); }
+TBitBtn::TBitBtn(TComponent* AOwner) : TGlyphButton(AOwner) { SetBounds(0, 0, 89, 33); }
 
 const char* TBitBtn::KindCaption(TBitBtnKind AKind) { return kKinds[AKind].Caption; }
 
@@ -66,24 +65,6 @@ void TBitBtn::SetKind(TBitBtnKind AValue)
             SetCaption(KindCaption(FKind));
         SetModalResult(KindModalResult(FKind));
     }
-    PeerChanged(TChange::State);
-}
-
-void TBitBtn::SetLayout(TButtonLayout AValue)
-{
-    FLayout = AValue;
-    PeerChanged(TChange::State);
-}
-
-void TBitBtn::SetMargin(int AValue)
-{
-    FMargin = AValue < -1 ? -1 : AValue;
-    PeerChanged(TChange::State);
-}
-
-void TBitBtn::SetSpacing(int AValue)
-{
-    FSpacing = AValue;
     PeerChanged(TChange::State);
 }
 
@@ -132,11 +113,7 @@ VCL_BEGIN_CLASS(TSpeedButton)
 VCL_END_CLASS()
 VCL_REGISTER(TSpeedButton);
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 25, 25); }
-
-void TBitBtn::SetNumGlyphs(int AValue) { FNumGlyphs = std::clamp(AValue, 1, 4); }
-
-void TSpeedButton::SetNumGlyphs(int AValue) { FNumGlyphs = std::clamp(AValue, 1, 4); }
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGlyphButton(AOwner) { SetBounds(0, 0, 25, 25); }
 
 void TSpeedButton::SetFlat(bool AValue)
 {
@@ -173,24 +150,6 @@ void TSpeedButton::SetDown(bool AValue)
             }
         }
     }
-    PeerChanged(TChange::State);
-}
-
-void TSpeedButton::SetLayout(TButtonLayout AValue)
-{
-    FLayout = AValue;
-    PeerChanged(TChange::State);
-}
-
-void TSpeedButton::SetMargin(int AValue)
-{
-    FMargin = AValue < -1 ? -1 : AValue;
-    PeerChanged(TChange::State);
-}
-
-void TSpeedButton::SetSpacing(int AValue)
-{
-    FSpacing = AValue;
     PeerChanged(TChange::State);
 }
 

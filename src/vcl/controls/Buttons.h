@@ -5,6 +5,7 @@
 //   TSpeedButton  a flat button drawn on its parent (no window)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +27,46 @@ VCL_ENUM_INFO(ButtonLayoutInfo, "TButtonLayout",
 enum TButtonStyle : std::uint8_t { bsAutoDetect, bsWin31, bsNew };
 VCL_ENUM_INFO(ButtonStyleInfo, "TButtonStyle", {bsAutoDetect, "bsAutoDetect"}, {bsWin31, "bsWin31"}, {bsNew, "bsNew"});
 
-class TBitBtn : public TButton {
+// What TBitBtn and TSpeedButton share: where the glyph sits beside the
+// caption, and how many images it holds. A setter stores a changed value
+// and only then tells the peer.
+template <class TBase>
+class TGlyphButton : public TBase {
+public:
+    using TBase::TBase;
+
+    TButtonLayout Layout() const { return FLayout; }
+    void SetLayout(TButtonLayout AValue)
+    {
+        if (ChangeValue(FLayout, AValue))
+            this->PeerChanged(TChange::State);
+    }
+    // -1: the glyph centred with the text (a value below is -1).
+    int Margin() const { return FMargin; }
+    void SetMargin(int AValue)
+    {
+        if (ChangeValue(FMargin, std::max(AValue, -1)))
+            this->PeerChanged(TChange::State);
+    }
+    int Spacing() const { return FSpacing; }
+    void SetSpacing(int AValue)
+    {
+        if (ChangeValue(FSpacing, AValue))
+            this->PeerChanged(TChange::State);
+    }
+    // Kept for the widget set: how many images the glyph holds (1 to 4:
+    // up, disabled, down, held down; other values are clamped).
+    int NumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int AValue) { FNumGlyphs = std::clamp(AValue, 1, 4); }
+
+private:
+    TButtonLayout FLayout = blGlyphLeft;
+    int FMargin = -1;
+    int FSpacing = 4;
+    int FNumGlyphs = 1;
+};
+
+class TBitBtn : public TGlyphButton<TButton> {
     VCL_CLASS(TBitBtn, TButton)
 
     explicit TBitBtn(TComponent* AOwner);
@@ -37,16 +77,7 @@ class TBitBtn : public TButton {
     // shows the kind's standard icon.
     TBitBtnKind Kind() const { return FKind; }
     void SetKind(TBitBtnKind AValue);
-    TButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TButtonLayout AValue);
-    int Margin() const { return FMargin; }  // -1: the glyph centred with the text
-    void SetMargin(int AValue);
-    int Spacing() const { return FSpacing; }
-    void SetSpacing(int AValue);
-    // Kept for the widget set: how many images the glyph holds (1 to 4:
-    // up, disabled, down, held down) and the look of the button.
-    int NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(int AValue);
+    // Kept for the widget set: the look of the button.
     TButtonStyle Style() const { return FStyle; }
     void SetStyle(TButtonStyle AValue) { FStyle = AValue; }
 
@@ -64,14 +95,10 @@ protected:
 
 private:
     TBitBtnKind FKind = bkCustom;
-    TButtonLayout FLayout = blGlyphLeft;
     TButtonStyle FStyle = bsAutoDetect;
-    int FMargin = -1;
-    int FSpacing = 4;
-    int FNumGlyphs = 1;
 };
 
-class TSpeedButton : public TGraphicControl {
+class TSpeedButton : public TGlyphButton<TGraphicControl> {
     VCL_CLASS(TSpeedButton, TGraphicControl)
 
     explicit TSpeedButton(TComponent* AOwner);
@@ -84,15 +111,6 @@ class TSpeedButton : public TGraphicControl {
     void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
     bool Down() const { return FDown; }
     void SetDown(bool AValue);
-    TButtonLayout Layout() const { return FLayout; }
-    void SetLayout(TButtonLayout AValue);
-    int Margin() const { return FMargin; }
-    void SetMargin(int AValue);
-    int Spacing() const { return FSpacing; }
-    void SetSpacing(int AValue);
-
-    int NumGlyphs() const { return FNumGlyphs; }
-    void SetNumGlyphs(int AValue);  // 1 to 4
     bool Flat() const { return FFlat; }
     void SetFlat(bool AValue);
     bool Transparent() const { return FTransparent; }
@@ -101,15 +119,11 @@ class TSpeedButton : public TGraphicControl {
     void Click() override;
 
 private:
-    int FNumGlyphs = 1;
     bool FFlat = false;
     bool FTransparent = true;
     int FGroupIndex = 0;
     bool FAllowAllUp = false;
     bool FDown = false;
-    TButtonLayout FLayout = blGlyphLeft;
-    int FMargin = -1;
-    int FSpacing = 4;
 };
 
 // Registers the classes of this unit (safe to call twice).
