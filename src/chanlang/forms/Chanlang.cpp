@@ -118,9 +118,8 @@ void TForm1::Contents1Click(TObject*) { Application->HelpCommand(HELP_CONTENTS, 
 
 void TForm1::SetTranslatorMode(bool AOn)
 {
-    if (AOn == FTranslatorMode)
+    if (!ChangeValue(FTranslatorMode, AOn))
         return;
-    FTranslatorMode = AOn;
     if (AOn) {
         EditTranslation1 = new TMenuItem(this);
         EditTranslation1->SetName("EditTranslation1");

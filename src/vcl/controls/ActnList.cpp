@@ -277,9 +277,8 @@ int TCustomActionList::IndexOf(const TContainedAction* AAction) const
 
 void TCustomActionList::SetImages(TCustomImageList* AImages)
 {
-    if (AImages == FImages)
+    if (!ChangeValue(FImages, AImages))
         return;
-    FImages = AImages;
     if (AImages)
         AImages->FreeNotification(this);
 }

@@ -514,9 +514,8 @@ void TControl::SetAutoSize(bool AValue)
 
 void TControl::SetAnchors(TAnchors AValue)
 {
-    if (!ChangeValue(FAnchors, AValue))
-        return;
-    UpdateAnchorRules();
+    if (ChangeValue(FAnchors, AValue))
+        UpdateAnchorRules();
 }
 
 void TControl::SetAlignWithMargins(bool AValue)
@@ -579,9 +578,8 @@ void TControl::UpdateParentShowHint()
 
 void TControl::SetVisible(bool AValue)
 {
-    if (AValue == FVisible)
+    if (!ChangeValue(FVisible, AValue))
         return;
-    FVisible = AValue;
     PeerChanged(TChange::Visible);
     if (FParent && FAlign != alNone)
         FParent->Realign();
@@ -595,9 +593,8 @@ void TControl::SetEnabled(bool AValue)
 
 void TControl::SetAlign(TAlign AValue)
 {
-    if (AValue == FAlign)
+    if (!ChangeValue(FAlign, AValue))
         return;
-    FAlign = AValue;
     if (FParent)
         FParent->Realign();
 }
@@ -664,9 +661,8 @@ void TControl::SetCursor(TCursor AValue)
 
 void TControl::SetParentFont(bool AValue)
 {
-    if (AValue == FParentFont)
+    if (!ChangeValue(FParentFont, AValue))
         return;
-    FParentFont = AValue;
     if (FParentFont)
         UpdateParentFont();
 }

@@ -295,9 +295,8 @@ void TCustomRadioGroup::SetItemIndex(int AValue)
 void TCustomRadioGroup::SetColumns(int AValue)
 {
     AValue = std::max(AValue, 1);
-    if (AValue == FColumns)
+    if (!ChangeValue(FColumns, AValue))
         return;
-    FColumns = AValue;
     ArrangeButtons();
     PeerChanged(TChange::State);
 }

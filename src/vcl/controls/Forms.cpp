@@ -158,9 +158,8 @@ TScrollBox::TScrollBox(TComponent* AOwner) : TScrollingWinControl(AOwner) { SetB
 
 void TScrollBox::SetBorderStyle(TBorderStyle AValue)
 {
-    if (AValue == FBorderStyle)
+    if (!ChangeValue(FBorderStyle, AValue))
         return;
-    FBorderStyle = AValue;
     PeerChanged(TChange::State);
     Realign();
 }
@@ -369,9 +368,8 @@ void TCustomForm::SetWindowState(TWindowState AValue)
 
 void TCustomForm::SetMenu(TMainMenu* AMenu)
 {
-    if (AMenu == FMenu)
+    if (!ChangeValue(FMenu, AMenu))
         return;
-    FMenu = AMenu;
     if (AMenu)
         AMenu->FreeNotification(this);
     if (HandleAllocated()) {
@@ -577,9 +575,8 @@ void TCustomForm::Notification(TComponent* AComponent, TOperation AOperation)
 
 void TCustomForm::SetActiveControl(TWinControl* AControl)
 {
-    if (AControl == FActiveControl)
+    if (!ChangeValue(FActiveControl, AControl))
         return;
-    FActiveControl = AControl;
     if (AControl)
         AControl->FreeNotification(this);
     PeerChanged(TChange::State);

@@ -72,18 +72,14 @@ VCL_REGISTER(TFont);
 void TFont::SetName(const std::string& AName)
 {
     const std::string name = ShortString(AName);
-    if (name == FName)
-        return;
-    FName = name;
-    Changed();
+    if (ChangeValue(FName, name))
+        Changed();
 }
 
 void TFont::SetHeight(int AHeight)
 {
-    if (AHeight == FHeight)
-        return;
-    FHeight = AHeight;
-    Changed();
+    if (ChangeValue(FHeight, AHeight))
+        Changed();
 }
 
 int TFont::Size() const { return static_cast<int>(std::lround(-FHeight * 72.0 / 96.0)); }
@@ -98,18 +94,14 @@ void TFont::SetSize(int ASize) { SetHeight(-static_cast<int>(std::lround(ASize *
 
 void TFont::SetColor(TColor AColor)
 {
-    if (AColor == FColor)
-        return;
-    FColor = AColor;
-    Changed();
+    if (ChangeValue(FColor, AColor))
+        Changed();
 }
 
 void TFont::SetStyle(TFontStyles AStyle)
 {
-    if (AStyle == FStyle)
-        return;
-    FStyle = AStyle;
-    Changed();
+    if (ChangeValue(FStyle, AStyle))
+        Changed();
 }
 
 void TFont::SetCharset(TFontCharset AValue)

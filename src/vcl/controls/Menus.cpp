@@ -52,9 +52,8 @@ void TMenuItem::SetHint(const std::string& AValue)
 
 void TMenuItem::SetChecked(bool AValue)
 {
-    if (AValue == FChecked)
+    if (!ChangeValue(FChecked, AValue))
         return;
-    FChecked = AValue;
     // A checked radio item clears the radio items of its group.
     if (FChecked && FRadioItem && FParent)
         for (TMenuItem* item : FParent->FItems)

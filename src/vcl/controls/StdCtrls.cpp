@@ -217,9 +217,8 @@ void TCustomCheckBox::SetAllowGrayed(bool AValue)
 
 void TCustomCheckBox::SetState(TCheckBoxState AValue)
 {
-    if (AValue == FState)
+    if (!ChangeValue(FState, AValue))
         return;
-    FState = AValue;
     PeerChanged(TChange::State);
     StateChanged();
     if (!Loading())
@@ -279,9 +278,8 @@ void TRadioButton::SetAlignment(TLeftRight AValue)
 
 void TRadioButton::SetChecked(bool AValue)
 {
-    if (AValue == FChecked)
+    if (!ChangeValue(FChecked, AValue))
         return;
-    FChecked = AValue;
     PeerChanged(TChange::State);
     if (!FChecked)
         return;

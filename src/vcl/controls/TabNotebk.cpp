@@ -190,9 +190,8 @@ void TTabbedNotebook::SetActivePage(const std::string& AValue)
 void TTabbedNotebook::SetTabsPerRow(int AValue)
 {
     AValue = std::max(AValue, 1);
-    if (AValue == FTabsPerRow)
+    if (!ChangeValue(FTabsPerRow, AValue))
         return;
-    FTabsPerRow = AValue;
     PeerChanged(TChange::State);
     Realign();
 }

@@ -47,9 +47,8 @@ void TTabSet::SetTabIndex(int AValue)
         return;
     }
     AValue = std::clamp(AValue, -1, FTabs->Count() - 1);
-    if (AValue == FTabIndex)
+    if (!ChangeValue(FTabIndex, AValue))
         return;
-    FTabIndex = AValue;
     PeerChanged(TChange::State);
     FOnChange(this);
 }

@@ -91,10 +91,8 @@ void TField::SetDisplayWidth(int AWidth)
 
 void TField::SetVisible(bool AVisible)
 {
-    if (AVisible == FVisible)
-        return;
-    FVisible = AVisible;
-    LayoutChanged();
+    if (ChangeValue(FVisible, AVisible))
+        LayoutChanged();
 }
 
 void TField::SetSize(int ASize)
@@ -530,10 +528,8 @@ void TDataSet::CheckInactive() const
 
 void TDataSet::SetState(TDataSetState AState)
 {
-    if (AState == FState)
-        return;
-    FState = AState;
-    DataEvent(TDataEvent::deUpdateState);
+    if (ChangeValue(FState, AState))
+        DataEvent(TDataEvent::deUpdateState);
 }
 
 // ---------------------------------------------------------------------------
@@ -1084,10 +1080,8 @@ void TDataSource::SetDataSet(TDataSet* ADataSet)
 
 void TDataSource::SetEnabled(bool AEnabled)
 {
-    if (AEnabled == FEnabled)
-        return;
-    FEnabled = AEnabled;
-    DataEvent(TDataEvent::deUpdateState, 0);
+    if (ChangeValue(FEnabled, AEnabled))
+        DataEvent(TDataEvent::deUpdateState, 0);
 }
 
 TDataSetState TDataSource::State() const { return FDataSet && FEnabled ? FDataSet->State() : dsInactive; }
@@ -1119,9 +1113,8 @@ void TDataSource::DataEvent(TDataEvent AEvent, std::intptr_t AInfo)
 {
     if (AEvent == TDataEvent::deUpdateState) {
         const TDataSetState state = State();
-        if (state == FState)
+        if (!ChangeValue(FState, state))
             return;
-        FState = state;
         NotifyLinks(AEvent, AInfo);
         FOnStateChange(this);
         return;

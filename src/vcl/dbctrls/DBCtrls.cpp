@@ -12,10 +12,8 @@ namespace vcl {
 
 void TFieldDataLink::SetFieldName(const std::string& AName)
 {
-    if (AName == FFieldName)
-        return;
-    FFieldName = AName;
-    DataChanged();
+    if (ChangeValue(FFieldName, AName))
+        DataChanged();
 }
 
 TField* TFieldDataLink::Field() const

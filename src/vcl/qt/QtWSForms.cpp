@@ -116,10 +116,8 @@ void TQtFormWindow::SetClientSize(QSize AClientSize)
 
 void TQtFormWindow::SetSizeable(bool ASizeable)
 {
-    if (ASizeable == FSizeable)
-        return;
-    FSizeable = ASizeable;
-    SetClientSize(FClientSize);
+    if (ChangeValue(FSizeable, ASizeable))
+        SetClientSize(FClientSize);
 }
 
 void TQtFormWindow::Arrange()
