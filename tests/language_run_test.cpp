@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "language/FormLanguage.h"
+#include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 #include "support/LanguageFixture.h"
 #include "support/Sql.h"
@@ -189,6 +190,37 @@ TEST_F(RunTest, PickerCancelledChangesNothing)
     EXPECT_EQ(FDialog->Language(), "SWE");
     EXPECT_EQ(FDialog->CurrentLanguage(), "");
     ExpectRunReleased(*FForm);
+}
+
+TEST_F(RunTest, ATableItsOwnerFreesDuringTheRunIsNotFreedAgain)
+{
+    // The run's table is one of the owner's components while the picker
+    // waits; the owner frees it there.
+    FDialog->SetShowDialog(true);
+    TComponent* owner = FDialog->Owner();
+    ASSERT_NE(owner, nullptr);
+    bool freed = false;
+    FHeadless->ModalResponder = [&](TCustomForm&) {
+        for (int i = 0; i < owner->ComponentCount(); ++i)
+            if (auto* table = dynamic_cast<TTable*>(owner->Components(i))) {
+                delete table;
+                freed = true;
+                break;
+            }
+        return mrOk;
+    };
+    EXPECT_FALSE(FDialog->Execute(FForm.get()));
+    EXPECT_TRUE(freed);
+    ASSERT_EQ(FHeadless->Messages().size(), 1u);
+    EXPECT_EQ(FHeadless->Messages()[0].Text, kTableError);
+    EXPECT_EQ(PanelCaption(), "Panel");
+    ExpectRunReleased(*FForm);
+
+    // The next run is whole.
+    FDialog->SetShowDialog(false);
+    FDialog->SetLanguage("SWE");
+    EXPECT_TRUE(FDialog->Execute(FForm.get()));
+    EXPECT_EQ(PanelCaption(), "Panel sv");
 }
 
 TEST_F(RunTest, NoRunWhileAnotherIsInProgress)

@@ -346,8 +346,28 @@ std::string UpperCaseCode(const std::string& ACode)
     return UpperCase(std::string_view(ACode.c_str(), std::strlen(ACode.c_str())));
 }
 
+// The run's table belongs to the dialog's owner: it is one of the owner's
+// components while the run lasts, and the run frees it at its end. Should
+// the table go first (its owner freed it), the watch hears of it and
+// RunState().TranslationTable forgets it, so the run neither reads nor
+// frees it again.
+class TTableWatch final : public TComponent {
+public:
+    TTableWatch() : TComponent(nullptr) {}
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override
+    {
+        TComponent::Notification(AComponent, AOperation);
+        detail::TRunState& state = detail::RunState();
+        if (AOperation == TOperation::opRemove && AComponent == state.TranslationTable)
+            state.TranslationTable = nullptr;
+    }
+};
+
 // Releases what one run created and clears the shared references, however
-// the run ends.
+// the run ends: the column list it owns, the table unless its owner freed
+// it first.
 class TRunGuard {
 public:
     TRunGuard() { detail::RunState().Running = true; }
@@ -361,15 +381,18 @@ public:
     }
     TRunGuard(const TRunGuard&) = delete;
     TRunGuard& operator=(const TRunGuard&) = delete;
+
+    TTableWatch Watch;
 };
 
 // Opens the translation table on the index of ASourceLanguage, owned by the
-// dialog's owner, and lists its columns.
-void OpenTable(const TLanguageDialog& ADialog, const std::string& ASourceLanguage)
+// dialog's owner and watched by AGuard, and lists its columns.
+void OpenTable(const TLanguageDialog& ADialog, const std::string& ASourceLanguage, TRunGuard& AGuard)
 {
     detail::TRunState& state = detail::RunState();
     state.TranslationTable = new TTable(ADialog.Owner());
     TTable& table = *state.TranslationTable;
+    table.FreeNotification(&AGuard.Watch);
     table.SetDatabaseName(ADialog.Database());
     table.SetExclusive(false);
     table.SetReadOnly(false);
@@ -414,9 +437,13 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     std::optional<TTable::TReadBatch> batch;
     std::string stamp;
     try {
-        OpenTable(*this, sourceLanguage);
+        OpenTable(*this, sourceLanguage, guard);
         if (FShowDialog)
             accepted = detail::PickLanguage(*this, AComponent, *state.LanguageColumns, sourceLanguage, FLanguage);
+        // The table's owner may have freed it while the picker waited: a
+        // table failure like any other.
+        if (!state.TranslationTable)
+            throw EDatabaseError("The translation table was freed during the run");
         // The lookups' read transaction, taken once the picker is closed: a
         // table that another process keeps locked fails the run here. The
         // stamp is that of the snapshot the lookups read.
