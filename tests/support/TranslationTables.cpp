@@ -50,8 +50,9 @@ void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
         for (std::size_t i = 0; i < ALanguages.size(); ++i)
             placeholders += i ? ", ?" : "?";
         sqlite3_stmt* insert = nullptr;
-        sqlite3_prepare_v2(db, ("INSERT INTO " + Quote(ATable) + " VALUES (" + placeholders + ")").c_str(), -1,
-                           &insert, nullptr);
+        if (sqlite3_prepare_v2(db, ("INSERT INTO " + Quote(ATable) + " VALUES (" + placeholders + ")").c_str(), -1,
+                               &insert, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("cannot insert: ") + sqlite3_errmsg(db));
         for (const auto& row : ARows) {
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (row[i] == "<null>")
@@ -59,7 +60,11 @@ void MakeTranslationTable(const std::string& AFolder, const std::string& ATable,
                 else
                     sqlite3_bind_text(insert, int(i) + 1, row[i].c_str(), int(row[i].size()), SQLITE_TRANSIENT);
             }
-            sqlite3_step(insert);
+            if (sqlite3_step(insert) != SQLITE_DONE) {
+                const std::string message = sqlite3_errmsg(db);
+                sqlite3_finalize(insert);
+                throw std::runtime_error("cannot insert a row: " + message);
+            }
             sqlite3_reset(insert);
             sqlite3_clear_bindings(insert);
         }
