@@ -24,6 +24,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -133,13 +134,14 @@ public:
     using TCaller = void (*)(TObject&, TObject*, Args...);
 
     TEvent() = default;
-    explicit TEvent(TCode ACode, std::string AName = {}) : FCode(std::move(ACode)), FName(std::move(AName)) {}
+    explicit TEvent(TCode ACode, std::string AName = {}) : FBinding(Bind(std::move(ACode), std::move(AName))) {}
     template <class T, class U>
     TEvent(T* ASelf, void (U::*AMethod)(TObject*, Args...), std::string AName = {})
-        : FCode([ASelf, AMethod](TObject* ASender, Args... AArgs) {
-              (ASelf->*AMethod)(ASender, std::forward<Args>(AArgs)...);
-          }),
-          FName(std::move(AName))
+        : TEvent(
+              [ASelf, AMethod](TObject* ASender, Args... AArgs) {
+                  (ASelf->*AMethod)(ASender, std::forward<Args>(AArgs)...);
+              },
+              std::move(AName))
     {
     }
 
@@ -150,18 +152,37 @@ public:
     // The tag published methods of this signature carry.
     static const void* Signature() { return &detail::TSignatureTag<Args...>::Tag; }
 
-    explicit operator bool() const { return bool(FCode); }
+    explicit operator bool() const { return FBinding && FBinding->Code; }
     void operator()(TObject* ASender, Args... AArgs) const
     {
-        if (FCode)
-            FCode(ASender, std::forward<Args>(AArgs)...);
+        if (FBinding && FBinding->Code)
+            FBinding->Code(ASender, std::forward<Args>(AArgs)...);
     }
-    const std::string& Name() const { return FName; }
-    bool Assigned() const { return FCode || !FName.empty(); }
+    const std::string& Name() const { return FBinding ? FBinding->Name : NoName(); }
+    bool Assigned() const { return FBinding != nullptr; }
 
 private:
-    TCode FCode;
-    std::string FName;
+    // What an assigned event holds, shared by its copies (it never changes
+    // once made). A control has a few dozen events and most stay unassigned:
+    // held apart, an unassigned one costs a null pointer instead of a
+    // function and a string, which keeps large forms small in memory.
+    struct TBinding {
+        TCode Code;
+        std::string Name;
+    };
+    static std::shared_ptr<const TBinding> Bind(TCode ACode, std::string AName)
+    {
+        if (!ACode && AName.empty())
+            return nullptr;
+        return std::make_shared<const TBinding>(TBinding{std::move(ACode), std::move(AName)});
+    }
+    static const std::string& NoName()
+    {
+        static const std::string none;
+        return none;
+    }
+
+    std::shared_ptr<const TBinding> FBinding;
 };
 
 // The plain event: just the sender.
