@@ -9,12 +9,19 @@
 //               one as large as the file), std::unordered_map, QTranslator,
 //               dgettext
 //   open/*      one opening: TTable on its index, and the raw equivalent
+//   run/*       translation runs (Execute) over a form of labels captioned
+//               with the queries: a component's first run (nothing known
+//               yet), and its repeated runs (answered from what earlier runs
+//               looked up); against SQLite, and against a PostgreSQL server
+//               on the loopback interface that the benchmark starts itself;
+//               the statements a run sends, counted at the server
 //   ratios      printed at the end against the layer's targets
 //
 // Run: make bench (JSON in build/bench/lookup_bench.json), or
 //      build/bin/lookup_bench [--benchmark_filter=lookup/ttable]
 #include <benchmark/benchmark.h>
 #include <libintl.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <unistd.h>
@@ -27,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,7 +45,13 @@
 #endif
 
 #include "Ratios.h"
+#include "language/Language.h"
+#include "support/PgServer.h"
+#include "vcl/Framework.h"
+#include "vcl/controls/Forms.h"
+#include "vcl/controls/StdCtrls.h"
 #include "vcl/db/DbTables.h"
+#include "vcl/widgetset/Headless.h"
 
 namespace {
 
@@ -411,6 +425,175 @@ void OpenRawSqlite(benchmark::State& AState)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Runs
+
+// The PostgreSQL server of this run, started at the first need, with the
+// tables of each size in a database of their own.
+class TPgTables {
+public:
+    static TPgTables& Get()
+    {
+        static TPgTables tables;
+        return tables;
+    }
+    // The loopback connection string to the table of ARows rows.
+    std::string Database(int ARows)
+    {
+        const std::string name = "bench_" + std::to_string(ARows);
+        if (FMade.insert(ARows).second) {
+            std::fprintf(stderr, "lookup_bench: copying the %d-row table to the server\n", ARows);
+            testing_support::PgExec(FServer, "postgres", "CREATE DATABASE " + name);
+            testing_support::PgExec(FServer, name, "CREATE EXTENSION pg_stat_statements");
+            vcl::TTableDef def{"STRINGS", {}, {}};
+            for (const char* language : kLanguages) {
+                def.Fields.push_back({language, {}, vcl::ftString, 255});
+                def.Indexes.push_back({std::string("STRINGS_") + language, {language}});
+            }
+            vcl::CreateTable(FServer.Socket(name), def);
+            Copy(FServer.Socket(name), Data(ARows), ARows);
+            testing_support::PgExec(FServer, name, "VACUUM ANALYZE \"STRINGS\"");
+        }
+        return FServer.Tcp(name);
+    }
+    // The statements sent to the database of ARows rows so far.
+    long long Statements(int ARows)
+    {
+        return std::stoll(testing_support::PgQuery(
+            FServer, "bench_" + std::to_string(ARows),
+            "SELECT coalesce(sum(calls), 0) FROM pg_stat_statements s JOIN pg_database d ON d.oid = s.dbid "
+            "WHERE d.datname = current_database() AND s.query NOT LIKE '%pg_stat_statements%'"));
+    }
+
+private:
+    TPgTables() { FServer.Create(); }
+
+    static void Copy(const std::string& AConnection, const TData& AData, int ARows)
+    {
+        PGconn* conn = PQconnectdb(AConnection.c_str());
+        Check(PQstatus(conn) == CONNECTION_OK, PQerrorMessage(conn));
+        PQclear(PQexec(conn, "COPY \"STRINGS\" FROM STDIN"));
+        std::string chunk;
+        for (int row = 0; row < ARows; ++row) {
+            for (int l = 0; l < 5; ++l) {
+                chunk += l == 0 ? AData.Eng[static_cast<std::size_t>(row)]
+                         : l == 1 ? AData.Swe[static_cast<std::size_t>(row)]
+                                  : Phrase(l, static_cast<std::uint64_t>(row));
+                chunk += l < 4 ? '\t' : '\n';
+            }
+            if (chunk.size() > 1 << 16 || row == ARows - 1) {
+                PQputCopyData(conn, chunk.data(), static_cast<int>(chunk.size()));
+                chunk.clear();
+            }
+        }
+        PQputCopyEnd(conn, nullptr);
+        PGresult* result = PQgetResult(conn);
+        Check(PQresultStatus(result) == PGRES_COMMAND_OK, PQresultErrorMessage(result));
+        PQclear(result);
+        PQfinish(conn);
+    }
+
+    testing_support::TPgServer FServer;
+    std::set<int> FMade;
+};
+
+// A form of ATexts labels captioned with the queries from the first on:
+// nine in ten in the table's ENG column, one in ten in none (AAllPresent:
+// every one in ENG).
+std::unique_ptr<vcl::TForm> LabelForm(const TData& AData, int ATexts, bool AAllPresent)
+{
+    auto form = std::make_unique<vcl::TForm>(nullptr);
+    for (int i = 0; i < ATexts; ++i) {
+        auto* label = new vcl::TLabel(form.get());
+        const std::string& query = AData.Queries[static_cast<std::size_t>(i) & (kQueries - 1)];
+        label->SetCaption(AAllPresent ? AData.Eng[static_cast<std::size_t>(i) % AData.Eng.size()] : query);
+        label->SetParent(form.get());
+    }
+    return form;
+}
+
+// Runs over a form of ATexts labels against ADatabase, into SWE and back
+// into ENG by turns. AFirst: each run by a component of its own, which
+// knows nothing yet; else by one component, whose runs after the first two
+// are answered from what they looked up.
+void Runs(benchmark::State& AState, const std::string& ADatabase, const TData& AData, int ATexts, bool AFirst,
+          bool AAllPresent = false)
+{
+    vcl::THeadlessScope headless;
+    vcl::RegisterFrameworkClasses();
+    const std::unique_ptr<vcl::TForm> form = LabelForm(AData, ATexts, AAllPresent);
+    const auto component = [&](const std::string& AFrom) {
+        auto dialog = std::make_unique<language::TLanguageDialog>(nullptr);
+        dialog->SetDatabase(ADatabase);
+        dialog->SetTable("STRINGS");
+        dialog->SetNativeLanguage(AFrom);
+        return dialog;
+    };
+    std::unique_ptr<language::TLanguageDialog> dialog = component("ENG");
+    bool english = true;
+    const auto run = [&] {
+        if (AFirst)
+            dialog = component(english ? "ENG" : "SWE");
+        english = !english;
+        dialog->SetLanguage(english ? "ENG" : "SWE");
+        return dialog->Execute(form.get());
+    };
+    if (!AFirst && !(run() && run()))
+        AState.SkipWithError("the run failed");
+    for (auto _ : AState)
+        if (!run()) {
+            AState.SkipWithError("the run failed");
+            break;
+        }
+    AState.counters["texts"] = ATexts;
+}
+
+constexpr int kRunTexts = 1'000;
+
+void RunFirst(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    Runs(AState, data.Dir.string() + "/", data, kRunTexts, true);
+}
+
+void RunFirstAllPresent(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    Runs(AState, data.Dir.string() + "/", data, kRunTexts, true, true);
+}
+
+void RunRepeated(benchmark::State& AState)
+{
+    const TData& data = Data(static_cast<int>(AState.range(0)));
+    Runs(AState, data.Dir.string() + "/", data, kRunTexts, false);
+}
+
+void RunFirstPg(benchmark::State& AState)
+{
+    const int rows = static_cast<int>(AState.range(0));
+    Runs(AState, TPgTables::Get().Database(rows), Data(rows), kRunTexts, true);
+}
+
+void RunRepeatedPg(benchmark::State& AState)
+{
+    const int rows = static_cast<int>(AState.range(0));
+    Runs(AState, TPgTables::Get().Database(rows), Data(rows), kRunTexts, false);
+}
+
+// First runs of forms of AState.range(0) texts against the 100,000-row
+// table on the server; "statements" counts what each sends.
+void RunStatementsPg(benchmark::State& AState)
+{
+    constexpr int kRows = 100'000;
+    TPgTables& tables = TPgTables::Get();
+    const std::string database = tables.Database(kRows);
+    const long long before = tables.Statements(kRows);
+    Runs(AState, database, Data(kRows), static_cast<int>(AState.range(0)), true);
+    // The count's own query is one statement.
+    AState.counters["statements"] =
+        static_cast<double>(tables.Statements(kRows) - before - 1) / static_cast<double>(AState.iterations());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -435,6 +618,18 @@ int main(int argc, char** argv)
     add("lookup/gettext", LookupGettext);
     add("open/ttable", OpenTTable);
     add("open/raw_sqlite", OpenRawSqlite);
+    const auto addRuns = [](const char* AName, void (*AFunction)(benchmark::State&), std::vector<int> ASizes) {
+        auto* b = benchmark::RegisterBenchmark(AName, AFunction);
+        for (int size : ASizes)
+            b->Arg(size);
+        b->Unit(benchmark::kMicrosecond);
+    };
+    addRuns("run/first", RunFirst, {1'000, 100'000, 1'000'000});
+    addRuns("run/first_all_present", RunFirstAllPresent, {1'000, 100'000, 1'000'000});
+    addRuns("run/repeated", RunRepeated, {1'000, 100'000, 1'000'000});
+    addRuns("run/pg/first", RunFirstPg, {1'000, 100'000});
+    addRuns("run/pg/repeated", RunRepeatedPg, {1'000, 100'000});
+    addRuns("run/pg/statements", RunStatementsPg, {10, 100, 1'000, 10'000});
 
     // Against the layer's targets; against a raw statement with the same
     // page cache for information.
@@ -448,6 +643,33 @@ int main(int argc, char** argv)
     for (int rows : kSizes)
         ratio("lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite_cached/" + std::to_string(rows), 0);
     ratio("open/ttable/1000000", "open/ttable/1000", 2.0);
+    // Runs, per text, against the peers: a first run at most as dear as
+    // QTranslator's lookup at 1,000 rows and 1.5 times a raw lookup in one
+    // transaction at 1,000,000; repeated runs at most as dear as
+    // QTranslator at every size; a run against the server at most three
+    // times one against the file; statements per run the same for 10 texts
+    // as for 10,000.
+    const auto perText = [&](const std::string& ATop, const std::string& ABottom, double ATarget) {
+        ratios.push_back({"per text, " + ATop + " / " + ABottom, {ATop, "", "texts"}, {ABottom}, ATarget});
+    };
+#ifdef EASIER_BENCH_QT
+    perText("run/first/1000", "lookup/qtranslator/1000", 1.0);
+#endif
+    perText("run/first/1000000", "lookup/raw_sqlite/1000000", 1.5);
+#ifdef EASIER_BENCH_QT
+    for (int rows : kSizes)
+        perText("run/repeated/" + std::to_string(rows), "lookup/qtranslator/" + std::to_string(rows), 1.0);
+#endif
+    for (int rows : kSizes)
+        perText("run/first/" + std::to_string(rows), "lookup/ttable/" + std::to_string(rows), 1.5);
+    for (int rows : kSizes)
+        ratio("run/first/" + std::to_string(rows), "run/first_all_present/" + std::to_string(rows), 0);
+    for (int rows : {1'000, 100'000}) {
+        ratio("run/pg/first/" + std::to_string(rows), "run/first/" + std::to_string(rows), 3.0);
+        ratio("run/pg/repeated/" + std::to_string(rows), "run/repeated/" + std::to_string(rows), 0);
+    }
+    ratios.push_back({"statements per run, 10,000 texts / 10 texts", {"run/pg/statements/10000", "statements"},
+                      {"run/pg/statements/10", "statements"}, 1.0});
     const int status = bench::RunBenchmarks(argc, argv, ratios);
     std::error_code error;
     std::filesystem::remove_all(RunFolder(), error);

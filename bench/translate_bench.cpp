@@ -5,9 +5,18 @@
 //                        IndexFields(0), GotoKey, Fields(1)) in one read
 //                        transaction: the floor a run's texts stand on
 //   execute/<controls>   one Execute over a form of that many controls of
-//                        every kind; items/s counts the texts looked up
+//                        every kind, by a component whose earlier runs
+//                        looked the same texts up (answered from them);
+//                        items/s counts the texts looked up
+//   execute/first/<controls>  the same run by a component of its own, which
+//                        knows nothing yet: every text looked up, the one in
+//                        ten that no column holds searched for in the other
+//                        language's column too
+//   execute/first_all_present/<controls>  the same with every text in the
+//                        table: what the missing tenth costs
 //   ratios               printed at the end against the run's targets:
-//                        per text at most 1.3x the bare lookup; 100,000
+//                        per text at most 1.3x the bare lookup, and a first
+//                        run with 10% missing at most 1.5x; 100,000
 //                        controls at most 110x the time of 1,000
 //
 // Run: make bench (JSON in build/bench/translate_bench.json), or
@@ -84,26 +93,29 @@ const TTableFiles& Files()
     return files;
 }
 
-// The texts a form uses: 90% present, 10% absent, spread over the table.
+// The texts a form uses: 90% present, 10% absent (AAllPresent: none),
+// spread over the table.
 class TPhrases {
 public:
-    TPhrases() : FRandom(42) {}
+    explicit TPhrases(bool AAllPresent = false) : FRandom(42), FAllPresent(AAllPresent) {}
     std::string Next()
     {
-        const int n = static_cast<int>(FRandom() % 10 == 0 ? kRows + FRandom() % kRows : FRandom() % kRows);
+        const bool absent = FRandom() % 10 == 0 && !FAllPresent;
+        const int n = static_cast<int>(absent ? kRows + FRandom() % kRows : FRandom() % kRows);
         return English(n);
     }
 
 private:
     std::mt19937 FRandom;
+    bool FAllPresent;
 };
 
 // A form of AControls controls, cycling through every kind the rules know,
 // each with its texts; ATexts receives the number of texts a run looks up.
-std::unique_ptr<TForm> MakeForm(int AControls, long& ATexts)
+std::unique_ptr<TForm> MakeForm(int AControls, long& ATexts, bool AAllPresent = false)
 {
     auto form = std::make_unique<TForm>(nullptr);
-    TPhrases phrases;
+    TPhrases phrases(AAllPresent);
     ATexts = 2;  // the form's caption and hint
     form->SetCaption(phrases.Next());
     form->SetHint(phrases.Next());
@@ -237,8 +249,9 @@ void Execute(benchmark::State& AState)
     dialog->SetLanguage("SWE");
     // The first run turns the English texts Swedish; every run measured
     // then relabels each Swedish text to itself through the SWE index, with
-    // the same texts present and absent.
-    if (!dialog->Execute(form.get()))
+    // the same texts present and absent, from what the second (the first
+    // from SWE) looked up.
+    if (!dialog->Execute(form.get()) || !dialog->Execute(form.get()))
         AState.SkipWithError("the run failed");
     for (auto _ : AState)
         benchmark::DoNotOptimize(dialog->Execute(form.get()));
@@ -246,7 +259,41 @@ void Execute(benchmark::State& AState)
     AState.counters["texts"] = static_cast<double>(texts);
 }
 
+// Each run by a component of its own, from the language the form is in
+// into the other: nothing is known from earlier runs.
+void ExecuteFirst(benchmark::State& AState, bool AAllPresent)
+{
+    THeadlessScope headless;
+    RegisterFrameworkClasses();
+    long texts = 0;
+    auto form = MakeForm(static_cast<int>(AState.range(0)), texts, AAllPresent);
+    bool english = true;
+    for (auto _ : AState) {
+        language::TLanguageDialog dialog(nullptr);
+        dialog.SetDatabase(Files().DatabaseName());
+        dialog.SetTable("STRINGS");
+        dialog.SetNativeLanguage(english ? "ENG" : "SWE");
+        english = !english;
+        dialog.SetLanguage(english ? "ENG" : "SWE");
+        if (!dialog.Execute(form.get())) {
+            AState.SkipWithError("the run failed");
+            break;
+        }
+    }
+    AState.SetItemsProcessed(AState.iterations() * texts);
+    AState.counters["texts"] = static_cast<double>(texts);
+}
+
+void ExecuteFirstMissing(benchmark::State& AState) { ExecuteFirst(AState, false); }
+void ExecuteFirstAllPresent(benchmark::State& AState) { ExecuteFirst(AState, true); }
+
 BENCHMARK(BareLookup)->Name("lookup/bare");
+BENCHMARK(ExecuteFirstMissing)->Name("execute/first")->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExecuteFirstAllPresent)
+    ->Name("execute/first_all_present")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Execute)->Name("execute")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -258,5 +305,15 @@ int main(int argc, char** argv)
         ratios.push_back({std::string("per text, execute/") + size + " / lookup/bare",
                           {std::string("execute/") + size, "", "texts"}, {"lookup/bare"}, 1.3});
     ratios.push_back({"execute/100000 / execute/1000", {"execute/100000"}, {"execute/1000"}, 110});
+    // A first run, 10% of its texts in no column (each then looked for in
+    // the other language's too), against the bare lookup; and what the
+    // missing tenth adds to a run that finds every text.
+    for (const char* size : {"1000", "10000"}) {
+        ratios.push_back({std::string("per text, execute/first/") + size + " / lookup/bare",
+                          {std::string("execute/first/") + size, "", "texts"}, {"lookup/bare"}, 1.5});
+        ratios.push_back({std::string("execute/first/") + size + " / execute/first_all_present/" + size,
+                          {std::string("execute/first/") + size}, {std::string("execute/first_all_present/") + size},
+                          0});
+    }
     return bench::RunBenchmarks(argc, argv, ratios);
 }

@@ -221,37 +221,50 @@ TBatchedRun::TBatchedRun(const TLanguageDialog& ADialog, TTable& ATable, const T
 
 void TBatchedRun::LookUp(TComponent* ARoot)
 {
-    FSlots = CollectTextSlots(ARoot, FDialog.Options());
+    // Paths cost a walk up the tree for each component: made here only for
+    // an observer, else for the texts not found (SlotPath).
+    FSlots = CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()));
     const std::size_t count = FSlots.size();
     FReads.assign(count, TRead{});
     // A slot that reads an earlier slot's outcome is read one round after
     // it: its text is known once that slot's lookup is.
+    // A chain of them (a field that many grids show) takes as many rounds;
+    // a round whose keys are all known sends nothing.
     std::vector<int> rounds(count, 0);
-    int lastRound = 0;
+    std::vector<std::vector<std::size_t>> laterRounds;  // the slots of rounds 1, 2, ...
     for (std::size_t i = 0; i < count; ++i)
         if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
-            rounds[i] = rounds[static_cast<std::size_t>(earlier)] + 1;
-            lastRound = std::max(lastRound, rounds[i]);
+            const int round = rounds[i] = rounds[static_cast<std::size_t>(earlier)] + 1;
+            if (laterRounds.size() < static_cast<std::size_t>(round))
+                laterRounds.resize(static_cast<std::size_t>(round));
+            laterRounds[static_cast<std::size_t>(round - 1)].push_back(i);
         }
     std::vector<std::string> keys;
-    for (int round = 0; round <= lastRound; ++round) {
+    std::vector<std::size_t> firstRound;
+    for (std::size_t i = 0; i < count; ++i)
+        if (rounds[i] == 0)
+            firstRound.push_back(i);
+    for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
         keys.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (rounds[i] != round)
-                continue;
+        for (const std::size_t i : round == 0 ? firstRound : laterRounds[round - 1]) {
             const TTextSlot& slot = FSlots[i];
             TRead& read = FReads[i];
             read.Text = round == 0 ? slot.Get() : TextAfter(i);
-            read.Key = SlotKey(slot, read.Text);
-            read.LookedUp = IsLookedUp(slot, read.Key);
-            // Each key once: its place in the outcomes now, its text below.
-            if (read.LookedUp && FOutcomes.try_emplace(read.Key).second)
-                keys.push_back(read.Key);
+            // Mostly the key is the text itself (SlotKey).
+            read.KeyIsText = !slot.GridTitle && read.Text.size() <= ShortStringMax;
+            if (!read.KeyIsText)
+                read.OtherKey = SlotKey(slot, read.Text);
+            read.LookedUp = IsLookedUp(slot, read.Key());
+            if (!read.LookedUp)
+                continue;
+            // Each key once: its place in the outcomes now, its text when
+            // it is resolved.
+            const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
+            read.Outcome = &outcome->second;
+            if (isNew)
+                keys.push_back(read.Key());
         }
         Resolve(keys);
-        for (std::size_t i = 0; i < count; ++i)
-            if (rounds[i] == round && FReads[i].LookedUp)
-                FReads[i].Outcome = &FOutcomes.find(FReads[i].Key)->second;
     }
 }
 
@@ -326,9 +339,10 @@ void TBatchedRun::Apply() const
         if (found)
             slot.Set(**read.Outcome);
         if (observer)
-            observer({slot, static_cast<int>(i), read.Text, read.Key, found, found ? **read.Outcome : kNone});
-        if (!found)
-            FDialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&FDialog), slot.Component, slot.Path, read.Key);
+            observer({slot, static_cast<int>(i), read.Text, read.Key(), found, found ? **read.Outcome : kNone});
+        if (!found && FDialog.OnTextNotFound().Assigned())
+            FDialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&FDialog), slot.Component, SlotPath(slot),
+                                     read.Key());
     }
 }
 

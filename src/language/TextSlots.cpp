@@ -48,10 +48,14 @@ std::string Indexed(std::string_view AName, int AIndex)
 }
 
 // The name of AComponent within what its description nests it in.
-std::string PathSegment(const TComponent& AComponent)
+// AIndexInParent: its place among its parent's controls when the caller
+// knows it (-1: it is looked for).
+std::string PathSegment(const TComponent& AComponent, int AIndexInParent = -1)
 {
     if (!AComponent.Name().empty())
         return AComponent.Name();
+    if (AIndexInParent >= 0)
+        return Indexed("Controls", AIndexInParent);
     if (const auto* control = dynamic_cast<const TControl*>(&AComponent); control && control->Parent()) {
         const TWinControl& parent = *control->Parent();
         for (int i = 0, n = parent.ControlCount(); i < n; ++i)
@@ -65,16 +69,18 @@ std::string PathSegment(const TComponent& AComponent)
 
 struct TRule;
 
-// The slots of one walk. Each slot's storage (component and property) is
-// remembered, so that a slot reading what an earlier one writes says so.
+// The slots of one walk. The walk reaches each control and menu item
+// once; a field's display label is reached once per grid that shows it,
+// so its storage is remembered, and a slot reading what an earlier one
+// writes says so.
 class TCollector {
 public:
     // AComponents: about how many components the walk will meet, so that
-    // its lists are made once.
-    TCollector(TControlTypeOptions AOptions, std::size_t AComponents) : FOptions(AOptions)
+    // its list is made once. AWithPaths: whether slots get their Path.
+    TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths)
+        : FOptions(AOptions), FWithPaths(AWithPaths)
     {
         FSlots.reserve(2 * AComponents);
-        FWritten.reserve(2 * AComponents);
     }
 
     bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
@@ -90,20 +96,22 @@ public:
     {
         TTextSlot slot;
         slot.Component = &AComponent;
-        if (FPathOf != &AComponent) {  // a component's slots come one after another
-            FPath = DescriptionPath(AComponent);
-            FPathOf = &AComponent;
-        }
-        slot.Path = FPath + '.' + AProperty;
+        if (FWithPaths)
+            slot.Path = PathOf(AComponent) + '.' + AProperty;
         slot.Property = std::move(AProperty);
         slot.LookUpEmpty = ALookUpEmpty;
         slot.GridTitle = AGridTitle;
         slot.Get = std::move(AGet);
         slot.Set = std::move(ASet);
-        const auto [written, isNew] = FWritten.try_emplace({&AComponent, slot.Property}, int(FSlots.size()));
-        slot.ReadsResultOf = isNew ? AReadsResultOf : written->second;
-        if (!isNew)
-            written->second = int(FSlots.size());
+        slot.ReadsResultOf = AReadsResultOf;
+        // Only a grid title's storage may come again.
+        if (AGridTitle) {
+            const auto [written, isNew] = FWritten.try_emplace({&AComponent, slot.Property}, int(FSlots.size()));
+            if (!isNew) {
+                slot.ReadsResultOf = written->second;
+                written->second = int(FSlots.size());
+            }
+        }
         if (slot.ReadsResultOf >= 0)
             slot.ReadAfter = AReadBack ? std::move(AReadBack)
                                        : std::function<std::string(const std::string&)>(
@@ -228,6 +236,24 @@ private:
     };
     const TClassFacts& FactsOf(TControl& AControl);
 
+    // DescriptionPath(AComponent), each component's worked out once per
+    // walk, an unnamed control's place taken from the walk.
+    const std::string& PathOf(const TComponent& AComponent)
+    {
+        if (const auto known = FPaths.find(&AComponent); known != FPaths.end())
+            return known->second;
+        const auto index = FChildIndex.find(&AComponent);
+        std::string path = PathSegment(AComponent, index == FChildIndex.end() ? -1 : index->second);
+        if (!dynamic_cast<const TCustomForm*>(&AComponent)) {
+            const TComponent* parent = AComponent.HasParent() ? AComponent.GetParentComponent() : nullptr;
+            if (!parent)
+                parent = AComponent.Owner();
+            if (parent)
+                path = PathOf(*parent) + '.' + path;
+        }
+        return FPaths.emplace(&AComponent, std::move(path)).first->second;
+    }
+
     TControlTypeOptions FOptions;
     std::vector<TTextSlot> FSlots;
     // A slot's storage: the component and the property.
@@ -240,8 +266,9 @@ private:
     std::unordered_map<std::pair<const TComponent*, std::string>, int, TStorageHash> FWritten;  // -> its last slot
     std::unordered_map<const TCustomRadioGroup*, int> FGroupItems;  // group -> its Items[0] slot
     std::unordered_map<const TClassInfo*, TClassFacts> FFacts;
-    const TComponent* FPathOf = nullptr;  // whose DescriptionPath FPath is
-    std::string FPath;
+    bool FWithPaths;
+    std::unordered_map<const TComponent*, std::string> FPaths;
+    std::unordered_map<const TComponent*, int> FChildIndex;  // unnamed controls: their place in their parent
 };
 
 // One rule per control class, tested in this order. No listed class
@@ -359,6 +386,8 @@ void TCollector::Controls(TWinControl& AControl)
     const int count = AControl.ControlCount();
     for (int i = 0; i < count; ++i) {
         TControl* child = AControl.Controls(i);
+        if (FWithPaths && child->Name().empty())
+            FChildIndex.emplace(child, i);
         const TClassFacts& facts = FactsOf(*child);
         if (facts.Windowed)
             Controls(static_cast<TWinControl&>(*child));
@@ -389,9 +418,9 @@ void TCollector::Menus(TCustomForm& AForm)
 
 }  // namespace
 
-std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions)
+std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths)
 {
-    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0);
+    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0, AWithPaths);
     if (auto* form = dynamic_cast<TForm*>(ARoot))
         collector.Menus(*form);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))
@@ -399,6 +428,11 @@ std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions A
     if (auto* label = dynamic_cast<TLabel*>(ARoot); label && collector.Accepts(acceptTLabel))
         collector.Label(*label);
     return collector.Take();
+}
+
+std::string SlotPath(const TTextSlot& ASlot)
+{
+    return ASlot.Path.empty() ? DescriptionPath(*ASlot.Component) + '.' + ASlot.Property : ASlot.Path;
 }
 
 std::string DescriptionPath(const TComponent& AComponent)

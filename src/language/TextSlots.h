@@ -72,8 +72,13 @@ bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey);
 // child; a lone label's caption. Each list's entry count is taken now. A
 // root that is no form, windowed control or label gives no slot.
 // The slots point into ARoot's objects and are valid while the objects
-// and their lists keep their shape.
-std::vector<TTextSlot> CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions);
+// and their lists keep their shape. AWithPaths false: Path stays empty
+// (SlotPath tells it when needed), which spares a run that asks for no
+// path the cost of making them.
+std::vector<TTextSlot> CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths = true);
+
+// ASlot's Path, also when it was collected without.
+std::string SlotPath(const TTextSlot& ASlot);
 
 // AComponent's path as its form description nests it, from the top of the
 // description: "Form1", "Form1.Panel2.Label1", "Form1.MainMenu1.Help1",

@@ -89,9 +89,11 @@ public:
 private:
     struct TRead {
         std::string Text;
-        std::string Key;
+        std::string OtherKey;  // the key, when it is not the text
+        bool KeyIsText = true;
         bool LookedUp = false;
         const std::optional<std::string>* Outcome = nullptr;  // into the outcomes
+        const std::string& Key() const { return KeyIsText ? Text : OtherKey; }
     };
     // The text slot ASlot reads once the slot whose outcome it reads is done.
     std::string TextAfter(std::size_t ASlot) const;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 
@@ -118,11 +120,26 @@ TFieldDef ColumnDef(std::string_view AName, std::string_view ADeclaredType)
 TStatement& TStatement::operator=(TStatement&& AOther) noexcept
 {
     if (this != &AOther) {
-        sqlite3_finalize(FStmt);
+        Release();
         FStmt = AOther.FStmt;
+        FInUse = AOther.FInUse;
         AOther.FStmt = nullptr;
+        AOther.FInUse = nullptr;
     }
     return *this;
+}
+
+void TStatement::Release() noexcept
+{
+    if (FInUse) {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+        *FInUse = false;
+    } else {
+        sqlite3_finalize(FStmt);
+    }
+    FStmt = nullptr;
+    FInUse = nullptr;
 }
 
 void TStatement::BindText(int AIndex, std::string_view AText)
@@ -146,7 +163,8 @@ void TStatement::Bind(int AIndex, const TFieldData& AValue)
 // ---------------------------------------------------------------------------
 // TConnection
 
-TConnection::TConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly) : FPath(APath)
+TConnection::TConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly)
+    : FPath(APath), FReadOnly(AReadOnly), FOwner(getpid())
 {
     struct stat info {};
     const std::string folder = AFolder.empty() ? std::string(".") : AFolder;
@@ -161,6 +179,8 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
         throw EDatabaseError("Table file " + APath + " is a symbolic link, which is not followed");
     if (!S_ISREG(info.st_mode))
         throw EDatabaseError("Table file " + APath + " is not a regular file");
+    FFileId[0] = static_cast<std::uint64_t>(info.st_dev);
+    FFileId[1] = static_cast<std::uint64_t>(info.st_ino);
 
     // A name that starts like a URI is made plainly relative, so that it
     // is never read as one whatever the library's defaults.
@@ -200,7 +220,12 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
     sqlite3_busy_timeout(FDb, kBusyTimeoutMs);
 }
 
-TConnection::~TConnection() { sqlite3_close_v2(FDb); }
+TConnection::~TConnection()
+{
+    for (auto& entry : FCache)
+        sqlite3_finalize(entry.second->Stmt);
+    sqlite3_close_v2(FDb);
+}
 
 void TConnection::Fail(std::string_view AWhile) const
 {
@@ -219,6 +244,13 @@ void TConnection::Fail(std::string_view AWhile) const
 
 TStatement TConnection::Prepare(std::string_view ASql) const
 {
+    // Statements kept per connection: a text prepared before is lent again.
+    constexpr std::size_t kMaxCached = 64;
+    const auto cached = FCache.find(std::string(ASql));
+    if (cached != FCache.end() && !cached->second->InUse) {
+        cached->second->InUse = true;
+        return TStatement(cached->second->Stmt, &cached->second->InUse);
+    }
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v3(FDb, ASql.data(), static_cast<int>(ASql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -232,7 +264,102 @@ TStatement TConnection::Prepare(std::string_view ASql) const
         ++tail;
     if (tail && tail < end)
         throw EDatabaseError("Refused a text of more than one statement (" + FPath + ")");
-    return result;
+    if (cached != FCache.end() || FCache.size() >= kMaxCached)
+        return result;
+    // Kept: the statement is the cache's from now on.
+    auto entry = std::make_unique<TCached>();
+    entry->Stmt = stmt;
+    entry->InUse = true;
+    bool* inUse = &entry->InUse;
+    FCache.emplace(std::string(ASql), std::move(entry));
+    result.Detach();
+    return TStatement(stmt, inUse);
+}
+
+// ---------------------------------------------------------------------------
+// The pool
+
+namespace {
+
+struct TIdleConnection {
+    std::unique_ptr<TConnection> Connection;
+    std::chrono::steady_clock::time_point Since;
+};
+
+constexpr std::size_t kPoolSize = 8;
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+
+std::mutex& PoolMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<TIdleConnection>& Pool()
+{
+    static std::vector<TIdleConnection> pool;
+    return pool;
+}
+
+}  // namespace
+
+void TConnectionReturn::operator()(TConnection* AConnection) const noexcept
+{
+    std::unique_ptr<TConnection> connection(AConnection);
+    // Only a connection at rest, with no transaction and no statement
+    // running, goes back.
+    sqlite3* db = connection->Db();
+    bool idle = connection->Poolable() && connection->Owner() == getpid() && sqlite3_get_autocommit(db) != 0;
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); idle && stmt; stmt = sqlite3_next_stmt(db, stmt))
+        idle = sqlite3_stmt_busy(stmt) == 0;
+    if (!idle)
+        return;
+    try {
+        const std::lock_guard<std::mutex> lock(PoolMutex());
+        std::vector<TIdleConnection>& pool = Pool();
+        if (pool.size() >= kPoolSize)
+            pool.erase(pool.begin());  // the longest idle
+        pool.push_back({std::move(connection), std::chrono::steady_clock::now()});
+    } catch (...) {
+        // No room: it is closed.
+    }
+}
+
+TConnectionLease AcquireConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly)
+{
+    // The file as it is now: a pooled connection serves only the same file.
+    struct stat info {};
+    if (::lstat(APath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::unique_ptr<TConnection> found;
+        std::vector<std::unique_ptr<TConnection>> stale;
+        {
+            const std::lock_guard<std::mutex> lock(PoolMutex());
+            std::vector<TIdleConnection>& pool = Pool();
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = pool.begin(); it != pool.end();) {
+                TConnection& connection = *it->Connection;
+                if (connection.Owner() != getpid() || now - it->Since > kIdleLimit) {
+                    stale.push_back(std::move(it->Connection));
+                    it = pool.erase(it);
+                } else if (!found && connection.Path() == APath && connection.ReadOnly() == AReadOnly &&
+                           connection.FileId()[0] == static_cast<std::uint64_t>(info.st_dev) &&
+                           connection.FileId()[1] == static_cast<std::uint64_t>(info.st_ino)) {
+                    found = std::move(it->Connection);
+                    it = pool.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        // A connection another process made (before a fork) is not closed
+        // here: its locks and files are that process's.
+        for (std::unique_ptr<TConnection>& connection : stale)
+            if (connection && connection->Owner() != getpid())
+                (void)connection.release();
+        if (found)
+            return TConnectionLease(found.release());
+    }
+    return TConnectionLease(new TConnection(APath, AFolder, AReadOnly));
 }
 
 void TConnection::Exec(std::string_view ASql) const
@@ -249,9 +376,14 @@ void TConnection::Exec(std::string_view ASql) const
 // TSqliteTable: opening
 
 TSqliteTable::TSqliteTable(const TOpenParams& AParams)
-    : FConnection(AParams.Path, AParams.Folder, AParams.ReadOnly), FExclusive(AParams.Exclusive),
+    : FConnectionLease(AcquireConnection(AParams.Path, AParams.Folder, AParams.ReadOnly)),
+      FConnection(*FConnectionLease),
+      FExclusive(AParams.Exclusive),
       FReadOnly(AParams.ReadOnly)
 {
+    // An exclusive opening keeps its locks until the connection closes.
+    if (FExclusive)
+        FConnection.SetPoolable(false);
     sqlite3* db = FConnection.Db();
     const std::string& path = FConnection.Path();
     // The opening reads in one read transaction (EndOpening ends it): the
@@ -562,10 +694,19 @@ std::int64_t TSqliteTable::CountRows(TCountRange ARange, std::int64_t ARowId)
     return count;
 }
 
+std::string TSqliteTable::RangeSql() const
+{
+    // NOTE: one aggregate per query: SQLite reads min() or max() of the
+    // rowid from the end of the tree only when it is alone; both in one
+    // query scan the whole table.
+    const std::string table = QuoteIdent(FTable);
+    return "SELECT (SELECT min(" + FRowId + ") FROM " + table + "), (SELECT max(" + FRowId + ") FROM " + table + ")";
+}
+
 bool TSqliteTable::DenseKeys(int ACount, std::int64_t& AMin)
 {
     if (!FRange)
-        FRange = FConnection.Prepare("SELECT min(" + FRowId + "), max(" + FRowId + ") FROM " + QuoteIdent(FTable));
+        FRange = FConnection.Prepare(RangeSql());
     FRange.Reset();
     bool dense = false;
     if (sqlite3_step(FRange.Get()) == SQLITE_ROW) {
@@ -743,7 +884,7 @@ bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
     constexpr std::int64_t kRowsPerSearch = 8;
     if (FRowEstimate < 0) {
         if (!FRange)
-            FRange = FConnection.Prepare("SELECT min(" + FRowId + "), max(" + FRowId + ") FROM " + QuoteIdent(FTable));
+            FRange = FConnection.Prepare(RangeSql());
         FRange.Reset();
         const int rc = sqlite3_step(FRange.Get());
         if (rc == SQLITE_ROW)

@@ -2,8 +2,12 @@
 // its tests include it.
 //
 //   TStatement     an owned prepared statement (only the first statement of
-//                  a text is ever prepared; a text with more is refused)
-//   TConnection    a hardened connection to an existing file
+//                  a text is ever prepared; a text with more is refused), or
+//                  one lent by its connection's cache
+//   TConnection    a hardened connection to an existing file, with the
+//                  statements it prepared kept for the next use
+//   the pool       idle connections of this process, by file, reused by the
+//                  next opening of the same file
 //   TSqliteTable   one open table: its columns, its index, the key search,
 //                  the rows by rowid for the cursor, the writes, batched
 //                  lookups and the file's change stamp
@@ -11,9 +15,11 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <string>
 #include <string_view>
@@ -36,8 +42,15 @@ class TStatement {
 public:
     TStatement() = default;
     explicit TStatement(sqlite3_stmt* AStmt) : FStmt(AStmt) {}
-    ~TStatement() { sqlite3_finalize(FStmt); }
-    TStatement(TStatement&& AOther) noexcept : FStmt(AOther.FStmt) { AOther.FStmt = nullptr; }
+    // A statement lent by a connection's cache: reset and handed back (its
+    // *AInUse cleared), not finalised, when this ends.
+    TStatement(sqlite3_stmt* AStmt, bool* AInUse) : FStmt(AStmt), FInUse(AInUse) {}
+    ~TStatement() { Release(); }
+    TStatement(TStatement&& AOther) noexcept : FStmt(AOther.FStmt), FInUse(AOther.FInUse)
+    {
+        AOther.FStmt = nullptr;
+        AOther.FInUse = nullptr;
+    }
     TStatement& operator=(TStatement&& AOther) noexcept;
 
     sqlite3_stmt* Get() const { return FStmt; }
@@ -46,9 +59,18 @@ public:
     void Bind(int AIndex, const TFieldData& AValue);
     void BindInt(int AIndex, std::int64_t AValue) { sqlite3_bind_int64(FStmt, AIndex, AValue); }
     void BindText(int AIndex, std::string_view AText);
+    // Gives the statement up without finalising it.
+    void Detach()
+    {
+        FStmt = nullptr;
+        FInUse = nullptr;
+    }
 
 private:
+    void Release() noexcept;
+
     sqlite3_stmt* FStmt = nullptr;
+    bool* FInUse = nullptr;
 };
 
 class TConnection {
@@ -62,17 +84,49 @@ public:
 
     sqlite3* Db() const { return FDb; }
     const std::string& Path() const { return FPath; }
+    bool ReadOnly() const { return FReadOnly; }
+    // The file's device and inode when it was opened.
+    const std::uint64_t* FileId() const { return FFileId; }
     // Raises EDatabaseError with the engine's last message and the path.
     [[noreturn]] void Fail(std::string_view AWhile) const;
-    // Prepares the only statement of ASql; raises on failure.
+    // Prepares the only statement of ASql; raises on failure. The
+    // statement is the connection's own, kept for the next Prepare of the
+    // same text, unless that one is in use.
     TStatement Prepare(std::string_view ASql) const;
     // Runs a statement to its end; raises on failure.
     void Exec(std::string_view ASql) const;
+    // Whether the pool may keep it once its table closes (not after an
+    // exclusive opening, whose locks it keeps).
+    bool Poolable() const { return FPoolable; }
+    void SetPoolable(bool APoolable) { FPoolable = APoolable; }
+    // The process that opened it.
+    pid_t Owner() const { return FOwner; }
 
 private:
+    struct TCached {
+        sqlite3_stmt* Stmt = nullptr;
+        bool InUse = false;
+    };
+
     sqlite3* FDb = nullptr;
     std::string FPath;
+    bool FReadOnly = false;
+    bool FPoolable = true;
+    pid_t FOwner = 0;
+    std::uint64_t FFileId[2] = {0, 0};
+    mutable std::unordered_map<std::string, std::unique_ptr<TCached>> FCache;
 };
+
+// Hands a connection back to the pool when its table closes, or closes it.
+struct TConnectionReturn {
+    void operator()(TConnection* AConnection) const noexcept;
+};
+using TConnectionLease = std::unique_ptr<TConnection, TConnectionReturn>;
+
+// A connection to the existing file APath (in AFolder, for messages): an
+// idle one of this process to the same file (same device and inode, same
+// mode) when there is one, else a new one. Raises as TConnection does.
+TConnectionLease AcquireConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly);
 
 class TSqliteTable final : public TTableEngine {
 public:
@@ -127,10 +181,13 @@ private:
     bool ScanCostsLess(std::size_t AKeys);
 
     std::string SelectList() const;
+    // The smallest and the largest rowid, each read from its end of the table.
+    std::string RangeSql() const;
     void ReadRow(sqlite3_stmt* AStmt, TRow& ARow) const;
     void WriteTransaction(const std::function<void()>& AWork);
 
-    TConnection FConnection;
+    TConnectionLease FConnectionLease;  // first: it outlives the statements
+    TConnection& FConnection;
     bool FExclusive = false;
     bool FReadOnly = false;
     std::string FIndex;

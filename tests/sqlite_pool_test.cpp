@@ -1,0 +1,138 @@
+// The SQLite engine keeps a closed table's connection for the next opening
+// of the same file, with the statements it prepared: what the next opening
+// reads is the file as it is then (replaced, rewritten, gone), and what a
+// table left behind (an exclusive opening, a transaction not committed)
+// does not stay in force once it is closed.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "support/Sql.h"
+#include "support/TempFolder.h"
+#include "support/TranslationTables.h"
+#include "vcl/db/DbTables.h"
+
+using namespace vcl;
+using namespace testing_support;
+
+namespace {
+
+class SqlitePool : public ::testing::Test {
+public:
+    std::string File() const { return Folder.Folder() + "STRINGS.db"; }
+    void Make(const std::string& ASwedish)
+    {
+        MakeTranslationTable(Folder.Folder(), "STRINGS", {"ENG", "SWE"}, {{"Much", ASwedish}});
+    }
+
+    // The SWE text of "Much" through a table opened now; the message when
+    // the opening fails.
+    std::string Read(bool AExclusive = false)
+    {
+        TTable table(nullptr);
+        table.SetDatabaseName(Folder.Folder());
+        table.SetTableName("STRINGS");
+        table.SetIndexName("STRINGS_ENG");
+        table.SetExclusive(AExclusive);
+        try {
+            table.Open();
+        } catch (const EDatabaseError& e) {
+            return e.Message();
+        }
+        return table.FindKey({"Much"}) ? table.Fields(1)->AsString() : "<not found>";
+    }
+
+    // Whether another connection can write the file at once, waiting for
+    // no lock.
+    bool Writable() const
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(File().c_str(), &db);
+        const bool ok = sqlite3_exec(db, "UPDATE STRINGS SET SWE = SWE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
+
+    TTempFolder Folder;
+};
+
+TEST_F(SqlitePool, TheNextOpeningReadsTheFileAsItIsThen)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(SqlitePool&)> Change;
+        const char* Expected;  // a part of what Read answers
+    } const cases[] = {
+        {"rewritten in place by another connection",
+         [](SqlitePool& t) { ExecSql(t.File(), "UPDATE STRINGS SET SWE = 'Rewritten'"); }, "Rewritten"},
+        {"replaced by another file",
+         [](SqlitePool& t) {
+             std::filesystem::remove(t.File());
+             t.Make("Replaced");
+         },
+         "Replaced"},
+        {"its table dropped and made again",
+         [](SqlitePool& t) {
+             ExecSql(t.File(), "DROP TABLE STRINGS; CREATE TABLE STRINGS (ENG CHAR(9), SWE CHAR(9));"
+                               "CREATE INDEX STRINGS_ENG ON STRINGS (ENG); INSERT INTO STRINGS VALUES ('Much', 'Anew')");
+         },
+         "Anew"},
+        {"its index dropped", [](SqlitePool& t) { ExecSql(t.File(), "DROP INDEX STRINGS_ENG"); },
+         "Index 'STRINGS_ENG' not found"},
+        {"deleted", [](SqlitePool& t) { std::filesystem::remove(t.File()); }, "does not exist"},
+        {"replaced by a symbolic link",
+         [](SqlitePool& t) {
+             std::filesystem::rename(t.File(), t.Folder.Path() / "elsewhere.db");
+             std::filesystem::create_symlink(t.Folder.Path() / "elsewhere.db", t.File());
+         },
+         "symbolic link"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(Folder.Path());
+        std::filesystem::create_directories(Folder.Path());
+        Make("Mycket");
+        EXPECT_EQ(Read(), "Mycket");
+        EXPECT_EQ(Read(), "Mycket");  // from the connection the first left
+        c.Change(*this);
+        EXPECT_NE(Read().find(c.Expected), std::string::npos) << Read();
+    }
+}
+
+TEST_F(SqlitePool, WhatAClosedTableHeldIsReleased)
+{
+    Make("Mycket");
+    // An exclusive opening's locks end with it.
+    EXPECT_EQ(Read(true), "Mycket");
+    EXPECT_TRUE(Writable());
+    // A transaction a table leaves open is rolled back, and its lock goes.
+    {
+        TTable table(nullptr);
+        table.SetDatabaseName(Folder.Folder());
+        table.SetTableName("STRINGS");
+        table.Open();
+        table.StartTransaction();
+        table.Append();
+        table.Fields(0)->SetAsString("Uncommitted");
+        table.Post();
+    }
+    EXPECT_TRUE(Writable());
+    EXPECT_EQ(QuerySql(File(), "SELECT count(*) FROM STRINGS"), "1");
+    EXPECT_EQ(Read(), "Mycket");
+    // A read batch left open ends too.
+    {
+        TTable table(nullptr);
+        table.SetDatabaseName(Folder.Folder());
+        table.SetTableName("STRINGS");
+        table.SetIndexName("STRINGS_ENG");
+        table.Open();
+        table.BeginRead();
+        EXPECT_TRUE(table.FindKey({"Much"}));
+    }
+    EXPECT_TRUE(Writable());
+}
+
+}  // namespace
