@@ -91,12 +91,22 @@ TEST_F(PgRuns, TheStatementsARunSendsDoNotGrowWithItsForm)
             "SELECT coalesce(sum(calls), 0) FROM pg_stat_statements s JOIN pg_database d ON d.oid = s.dbid "
             "WHERE d.datname = current_database() AND s.query NOT LIKE '%pg_stat_statements%'"));
     };
+    // With the picker too: it counts each language's share of the texts.
+    bool picker = false;
+    Headless->ModalResponder = [](TCustomForm& APicker) {
+        TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
+        for (int i = 0; i < box.ControlCount(); ++i)
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "SWE")
+                button->SetChecked(true);
+        return mrOk;
+    };
     const auto run = [&](int ALabels) {
         std::unique_ptr<TForm> form = MakeForm(ALabels);
         auto* dialog = new TLanguageDialog(form.get());  // a component of its own: nothing known yet
         dialog->SetDatabase(db.DatabaseName());
         dialog->SetTable("STRINGS");
-        dialog->SetLanguage("SWE");
+        dialog->SetLanguage(picker ? "ENG" : "SWE");
+        dialog->SetShowDialog(picker);
         const long long before = sent();
         EXPECT_TRUE(dialog->Execute(form.get()));
         const long long statements = sent() - before;
@@ -106,15 +116,22 @@ TEST_F(PgRuns, TheStatementsARunSendsDoNotGrowWithItsForm)
         EXPECT_EQ(dynamic_cast<TLabel*>(form->Controls(13))->Caption(), "Missing 13");
         return statements;
     };
-    run(20);  // the session's statements are prepared once
-    std::vector<long long> counts;
-    for (const int labels : {20, 200, 2000, 10000})
-        counts.push_back(run(labels));
-    EXPECT_EQ(counts, std::vector<long long>(counts.size(), counts.front()));
-    // Opening, the read transaction and its stamp, one lookup per language
-    // searched (ENG, then DEU), for the texts and again for the buttons.
-    EXPECT_LE(counts.front(), 12);
-    RecordProperty("statements_per_run", std::to_string(counts.front()));
+    for (const bool withPicker : {false, true}) {
+        SCOPED_TRACE(withPicker ? "with the picker" : "without");
+        picker = withPicker;
+        run(20);  // the session's statements are prepared once
+        std::vector<long long> counts;
+        for (const int labels : {20, 200, 2000, 10000})
+            counts.push_back(run(labels));
+        EXPECT_EQ(counts, std::vector<long long>(counts.size(), counts.front()));
+        // Opening, the read transaction and its stamp, one lookup per
+        // language searched (ENG, then SWE and DEU), for the texts and again
+        // for the buttons; the picker's shares, one per column, and its own
+        // three texts, each other language's column opened for them.
+        EXPECT_LE(counts.front(), withPicker ? 40 : 12);
+        RecordProperty(withPicker ? "statements_per_run_with_picker" : "statements_per_run",
+                       std::to_string(counts.front()));
+    }
     EXPECT_TRUE(Headless->Messages().empty());
 }
 

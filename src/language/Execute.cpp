@@ -308,18 +308,13 @@ void TBatchedRun::Resolve(const std::vector<std::string>& AKeys)
                     FFallbacks.push_back(index);
             }
         }
-        for (const std::string& index : FFallbacks) {
-            if (missing.empty())
-                break;
-            const std::vector<std::optional<std::string>> other = FTable.LookUpTexts(index, missing, target);
-            std::vector<std::string> still;
-            for (std::size_t i = 0; i < missing.size(); ++i) {
+        // Through the other columns' indexes in table order: one statement
+        // for them all on a server, one per column on SQLite.
+        if (!FFallbacks.empty()) {
+            const std::vector<std::optional<std::string>> other = FTable.LookUpTexts(FFallbacks, missing, target);
+            for (std::size_t i = 0; i < missing.size(); ++i)
                 if (other[i])
                     FOutcomes[missing[i]] = other[i];
-                else
-                    still.push_back(std::move(missing[i]));
-            }
-            missing = std::move(still);
         }
     } catch (const Exception&) {
         throw ELookupFailed();

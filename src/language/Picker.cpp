@@ -69,23 +69,21 @@ std::optional<std::vector<int>> TranslatedShares(const TLanguageDialog& ADialog,
 {
     TTable& table = *RunState().TranslationTable;
     std::vector<int> translated(static_cast<std::size_t>(AColumnCount), 0);
-    int total = 0;
-    {
-        // One read transaction, ended before the picker waits for the user.
+    std::vector<std::string> keys;
+    for (const TTextSlot& slot : CollectTextSlots(AComponent, ADialog.Options(), false)) {
+        std::string key = SlotKey(slot, slot.Get());
+        if (slot.ReadsResultOf < 0 && IsLookedUp(slot, key))
+            keys.push_back(std::move(key));
+    }
+    const int total = static_cast<int>(keys.size());
+    if (total > 0) {
+        // One read transaction, ended before the picker waits for the
+        // user; one statement per column, whatever the number of texts.
         const TTable::TReadBatch batch(table);
-        for (const TTextSlot& slot : CollectTextSlots(AComponent, ADialog.Options())) {
-            const std::string key = SlotKey(slot, slot.Get());
-            if (slot.ReadsResultOf >= 0 || !IsLookedUp(slot, key))
-                continue;
-            ++total;
-            table.SetKey();
-            table.IndexFields(0)->SetAsString(key);
-            if (!table.GotoKey())
-                continue;
-            for (int i = 0; i < AColumnCount; ++i)
-                if (!table.Fields(i)->AsString().empty())
+        for (int i = 0; i < AColumnCount; ++i)
+            for (const std::optional<std::string>& text : table.LookUpTexts(table.IndexName(), keys, i))
+                if (text && !text->empty())
                     ++translated[static_cast<std::size_t>(i)];
-        }
     }
     if (total == 0)
         return std::nullopt;

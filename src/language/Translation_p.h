@@ -73,8 +73,8 @@ struct ELookupFailed {};
 // observer and OnTextNotFound as the slot-by-slot run does. A text that
 // ATable's index does not hold (the index the table is open on, the
 // source language's) is looked for through the index <Table>_<code> of
-// each other column of AColumns that has a usable one, in table order:
-// one statement per column searched. A slot that reads an earlier slot's
+// each other column of AColumns that has a usable one, in table order
+// (TTable::LookUpTexts through them all). A slot that reads an earlier slot's
 // outcome (ReadsResultOf) is looked up one round later, from the text
 // that outcome leaves (ReadAfter).
 class TBatchedRun {

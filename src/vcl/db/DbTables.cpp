@@ -309,25 +309,60 @@ std::string TTable::DisplayName() const
 std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::string& AIndexName,
                                                             const std::vector<std::string>& AKeys, int ATargetColumn)
 {
+    return LookUpTexts(std::vector<std::string>{AIndexName}, AKeys, ATargetColumn);
+}
+
+std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<std::string>& AIndexNames,
+                                                            const std::vector<std::string>& AKeys, int ATargetColumn)
+{
     CheckActive();
     const std::vector<TFieldDef>& columns = FEngine->Columns();
     if (ATargetColumn < 0 || static_cast<std::size_t>(ATargetColumn) >= columns.size())
         throw EDatabaseError("Table " + detail::Quoted(FEngine->TableName()) + " in " + FEngine->Location() +
                              " has no column " + std::to_string(ATargetColumn + 1));
+    std::vector<std::optional<std::string>> results;
+    if (AIndexNames.empty()) {
+        results.resize(AKeys.size());
+        return results;
+    }
     // As a key field holds a key and a field reads a text: cut to its size.
     const auto cut = [](const TFieldDef& AColumn, const std::string& AText) {
         return AColumn.DataType == ftString && AColumn.Size > 0 && AText.size() > static_cast<std::size_t>(AColumn.Size);
     };
-    const TFieldDef& key = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexName))];
-    std::vector<std::optional<std::string>> results;
+    const TFieldDef& key = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexNames.front()))];
+    for (std::size_t i = 1; i < AIndexNames.size(); ++i) {
+        const TFieldDef& other = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexNames[i]))];
+        if (other.DataType != key.DataType || other.Size != key.Size) {
+            // Keys cut to other sizes: one index after another.
+            results.resize(AKeys.size());
+            std::vector<std::size_t> left(AKeys.size());
+            for (std::size_t k = 0; k < left.size(); ++k)
+                left[k] = k;
+            for (const std::string& index : AIndexNames) {
+                std::vector<std::string> keys;
+                for (const std::size_t k : left)
+                    keys.push_back(AKeys[k]);
+                const std::vector<std::optional<std::string>> found = LookUpTexts(index, keys, ATargetColumn);
+                std::vector<std::size_t> still;
+                for (std::size_t k = 0; k < left.size(); ++k) {
+                    if (found[k])
+                        results[left[k]] = found[k];
+                    else
+                        still.push_back(left[k]);
+                }
+                left = std::move(still);
+            }
+            return results;
+        }
+    }
     if (std::any_of(AKeys.begin(), AKeys.end(), [&](const std::string& k) { return cut(key, k); })) {
         std::vector<std::string> keys;
         keys.reserve(AKeys.size());
         for (const std::string& k : AKeys)
             keys.push_back(cut(key, k) ? CutToChars(k, static_cast<std::size_t>(key.Size)) : k);
-        FEngine->LookUpTexts(AIndexName, keys, ATargetColumn, results);
+        FEngine->LookUpTextsThrough(AIndexNames, keys, ATargetColumn, results);
     } else {
-        FEngine->LookUpTexts(AIndexName, AKeys, ATargetColumn, results);
+        FEngine->LookUpTextsThrough(AIndexNames, AKeys, ATargetColumn, results);
     }
     const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
     for (std::optional<std::string>& text : results)

@@ -121,6 +121,11 @@ class TTable : public TDataSet {
     // Inside a read batch it reads the batch's snapshot.
     std::vector<std::optional<std::string>> LookUpTexts(const std::string& AIndexName,
                                                         const std::vector<std::string>& AKeys, int ATargetColumn);
+    // As LookUpTexts through each of AIndexNames in turn: a key takes the
+    // text of the first index whose key holds it, or nothing. PostgreSQL:
+    // one round trip for all of them.
+    std::vector<std::optional<std::string>> LookUpTexts(const std::vector<std::string>& AIndexNames,
+                                                        const std::vector<std::string>& AKeys, int ATargetColumn);
     // Whether LookUpTexts can search through AIndexName: an index of this
     // table, over all its rows, whose first key is a text column. Raises
     // EDatabaseError only when the engine fails while finding out.

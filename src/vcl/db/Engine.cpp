@@ -53,6 +53,34 @@ int TTableEngine::BindField(const TField& AField) const
     return static_cast<int>(column - FColumns.begin()) + 1;
 }
 
+void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                                      int ATarget, std::vector<std::optional<std::string>>& AResults)
+{
+    std::vector<std::optional<std::string>> results(AKeys.size());
+    std::vector<std::size_t> left(AKeys.size());
+    for (std::size_t i = 0; i < left.size(); ++i)
+        left[i] = i;
+    for (const std::string& index : AIndexes) {
+        if (left.empty())
+            break;
+        std::vector<std::string> keys;
+        keys.reserve(left.size());
+        for (const std::size_t i : left)
+            keys.push_back(AKeys[i]);
+        std::vector<std::optional<std::string>> found;
+        LookUpTexts(index, keys, ATarget, found);
+        std::vector<std::size_t> still;
+        for (std::size_t k = 0; k < left.size(); ++k) {
+            if (found[k])
+                results[left[k]] = std::move(found[k]);
+            else
+                still.push_back(left[k]);
+        }
+        left = std::move(still);
+    }
+    AResults = std::move(results);
+}
+
 // ---------------------------------------------------------------------------
 // Window and record numbers
 

@@ -1285,13 +1285,37 @@ int TPgTable::LookUpKeyColumn(const std::string& AIndex)
 void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                            std::vector<std::optional<std::string>>& AResults)
 {
+    LookUpTextsThrough({AIndex}, AKeys, ATarget, AResults);
+}
+
+void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                                  int ATarget, std::vector<std::optional<std::string>>& AResults)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
-    const TIndex& index = FindIndex(AIndex);
-    const int keyColumn = LookUpKeyColumn(AIndex);
+    if (AIndexes.empty()) {
+        AResults.assign(AKeys.size(), std::nullopt);
+        return;
+    }
+    // Each index's key, compared as the index compares. The keys go as one
+    // array of the key columns' type: indexes on columns of other types
+    // are searched one after another.
+    std::vector<std::string> conditions;
+    const Oid arrayType = FTypes[static_cast<std::size_t>(LookUpKeyColumn(AIndexes.front()))].ArrayType;
+    for (const std::string& name : AIndexes) {
+        const TIndex& index = FindIndex(name);
+        const int keyColumn = LookUpKeyColumn(name);
+        if (FTypes[static_cast<std::size_t>(keyColumn)].ArrayType != arrayType) {
+            TTableEngine::LookUpTextsThrough(AIndexes, AKeys, ATarget, AResults);
+            return;
+        }
+        conditions.push_back("r." + PgQuoteIdent(FColumns[static_cast<std::size_t>(keyColumn)].Name) +
+                             index.Collate[0] + " = k.key");
+    }
     // The distinct keys that a text column can hold, in one array: the
-    // server looks each up through the index and answers by its place.
+    // server looks each up through each index in turn and answers by its
+    // place.
     std::vector<std::string_view> distinct;
     for (const std::string& key : AKeys)
         if (IsSendable(key))
@@ -1300,14 +1324,23 @@ void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::str
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     std::vector<std::optional<std::string>> texts(distinct.size());
     if (!distinct.empty()) {
-        const std::string key = "r." + PgQuoteIdent(FColumns[static_cast<std::size_t>(keyColumn)].Name) +
-                                index.Collate[0];
+        const std::string target = SelectColumn(ATarget, "r.");
+        std::string lateral;
+        if (conditions.size() == 1) {
+            lateral = "SELECT " + target + " AS v FROM " + FRelation + " AS r WHERE " + conditions[0] +
+                      " ORDER BY r.ctid LIMIT 1";
+        } else {
+            std::string branches;
+            for (std::size_t i = 0; i < conditions.size(); ++i)
+                branches += (i ? " UNION ALL " : "") + std::string("(SELECT ") + std::to_string(i) + " AS o, " + target +
+                            " AS v FROM " + FRelation + " AS r WHERE " + conditions[i] + " ORDER BY r.ctid LIMIT 1)";
+            lateral = "SELECT u.v FROM (" + branches + ") AS u ORDER BY u.o LIMIT 1";
+        }
         const TPgResult found = FConnection.ExecPrepared(
             "Cannot search table " + Quoted(FTable),
-            "SELECT k.n, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (SELECT " +
-                SelectColumn(ATarget, "r.") + " AS v FROM " + FRelation + " AS r WHERE " + key +
-                " = k.key ORDER BY r.ctid LIMIT 1) AS t",
-            {ArrayLiteral(distinct)}, {FTypes[static_cast<std::size_t>(keyColumn)].ArrayType});
+            "SELECT k.n, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" + lateral +
+                ") AS t",
+            {ArrayLiteral(distinct)}, {arrayType});
         for (int r = 0; r < found.Rows(); ++r) {
             const std::int64_t n = found.Integer(r, 0);
             if (n >= 1 && n <= static_cast<std::int64_t>(texts.size()))

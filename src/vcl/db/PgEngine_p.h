@@ -156,6 +156,8 @@ public:
     void Rollback() noexcept override;
 
     int LookUpKeyColumn(const std::string& AIndex) override;
+    void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults) override;
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
