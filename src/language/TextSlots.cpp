@@ -404,15 +404,23 @@ void TCollector::Menus(TCustomForm& AForm)
         for (int i = 0, n = AParent.Count(); i < n; ++i)
             CaptionAndHint(*AParent.Items(i));
     };
+    // The class tests run once per class, as for controls (FactsOf).
+    enum : std::uint8_t { kMainMenu = 1, kMenuItem = 2, kPopupMenu = 4 };
+    std::unordered_map<const TClassInfo*, std::uint8_t> kinds;
     const int count = AForm.ComponentCount();
     for (int i = 0; i < count; ++i) {
         TComponent* component = AForm.Components(i);
-        if (auto* mainMenu = dynamic_cast<TMainMenu*>(component); mainMenu && Accepts(acceptTMainMenu))
-            items(*mainMenu->Items());
-        if (auto* item = dynamic_cast<TMenuItem*>(component); item && Accepts(acceptTMainMenu))
-            items(*item);
-        if (auto* popupMenu = dynamic_cast<TPopupMenu*>(component); popupMenu && Accepts(acceptTPopupMenu))
-            items(*popupMenu->Items());
+        const auto [kind, isNew] = kinds.try_emplace(&component->ClassType());
+        if (isNew)
+            kind->second = static_cast<std::uint8_t>((dynamic_cast<TMainMenu*>(component) ? kMainMenu : 0) |
+                                                     (dynamic_cast<TMenuItem*>(component) ? kMenuItem : 0) |
+                                                     (dynamic_cast<TPopupMenu*>(component) ? kPopupMenu : 0));
+        if ((kind->second & kMainMenu) && Accepts(acceptTMainMenu))
+            items(*static_cast<TMainMenu*>(component)->Items());
+        if ((kind->second & kMenuItem) && Accepts(acceptTMainMenu))
+            items(*static_cast<TMenuItem*>(component));
+        if ((kind->second & kPopupMenu) && Accepts(acceptTPopupMenu))
+            items(*static_cast<TPopupMenu*>(component)->Items());
     }
 }
 

@@ -532,10 +532,17 @@ void TControl::LayoutChanged()
 
 void TControl::SetCaption(const std::string& AValue)
 {
-    std::string value = ShortString(AValue);
-    if (value == FCaption)
-        return;
-    FCaption = std::move(value);
+    if (AValue.size() <= ShortStringMax) {
+        // Short already: compared and copied in place.
+        if (AValue == FCaption)
+            return;
+        FCaption = AValue;
+    } else {
+        std::string value = ShortString(AValue);
+        if (value == FCaption)
+            return;
+        FCaption = std::move(value);
+    }
     PeerChanged(TChange::Caption);
     CaptionChanged();
 }

@@ -73,7 +73,11 @@ inline constexpr std::size_t ShortStringMax = 255;
 std::string CutToChars(std::string_view AText, std::size_t AMaxChars);
 
 // A short string: AText cut to ShortStringMax characters.
-inline std::string ShortString(std::string_view AText) { return CutToChars(AText, ShortStringMax); }
+inline std::string ShortString(std::string_view AText)
+{
+    // A text of at most ShortStringMax bytes has at most as many characters.
+    return AText.size() <= ShortStringMax ? std::string(AText) : CutToChars(AText, ShortStringMax);
+}
 
 // Length of the well-formed UTF-8 sequence at AText[AIndex] (no overlong
 // forms, no surrogates, at most U+10FFFF), with ACode set to its code
