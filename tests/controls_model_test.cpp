@@ -3,6 +3,7 @@
 // navigator's hints and the grid's columns.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -321,6 +322,57 @@ TEST(Peers, GlyphSettersOfBothButtonKindsTellAChangeOnly)
     EXPECT_EQ(button.Margin(), -1);
     button.SetNumGlyphs(9);
     EXPECT_EQ(button.NumGlyphs(), 4);
+}
+
+TEST(Peers, TextAndImageSettersTellAChangeOnly)
+{
+    // Each setter twice with one value, then with a value that is the same
+    // once cut to a short string: the peer hears of the first only.
+    const std::string longText = std::string(255, 'x');
+    struct TCase {
+        const char* Name;
+        std::function<void(TForm&, const std::string&)> Set;
+        const char* Told;  // the component whose peer hears of it
+        TChange Change;
+    };
+    const auto control = [](TForm& AForm, const char* AName) {
+        return dynamic_cast<TControl*>(AForm.FindComponent(AName));
+    };
+    const TCase cases[] = {
+        {"Caption", [&](TForm& AForm, const std::string& AText) { control(AForm, "Label1")->SetCaption(AText); },
+         "Label1", TChange::Caption},
+        {"Hint", [&](TForm& AForm, const std::string& AText) { control(AForm, "Label1")->SetHint(AText); }, "Label1",
+         TChange::Hint},
+        {"TextHint",
+         [](TForm& AForm, const std::string& AText) {
+             dynamic_cast<TEdit*>(AForm.FindComponent("Edit1"))->SetTextHint(AText);
+         },
+         "Edit1", TChange::State},
+        {"Center",
+         [](TForm& AForm, const std::string& AText) {
+             dynamic_cast<TImage*>(AForm.FindComponent("Image1"))->SetCenter(!AText.empty());
+         },
+         "Image1", TChange::State},
+        {"Stretch",
+         [](TForm& AForm, const std::string& AText) {
+             dynamic_cast<TImage*>(AForm.FindComponent("Image1"))->SetStretch(!AText.empty());
+         },
+         "Image1", TChange::State},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoggingScope set;
+        TForm form(nullptr);
+        Make<TLabel>(&form, &form, "Label1");
+        Make<TEdit>(&form, &form, "Edit1");
+        Make<TImage>(&form, &form, "Image1");
+        form.HandleNeeded();
+        set->Log.clear();
+        c.Set(form, longText);
+        c.Set(form, longText);
+        c.Set(form, longText + "y");  // cut to longText
+        EXPECT_EQ(set->Log, (std::vector<TLogEntry>{{c.Told, c.Change}}));
+    }
 }
 
 TEST(Peers, SettersTellAPeerOnlyOnceOneExistsAndNewChildrenGetOne)

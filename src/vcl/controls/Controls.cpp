@@ -532,28 +532,20 @@ void TControl::LayoutChanged()
 
 void TControl::SetCaption(const std::string& AValue)
 {
-    if (AValue.size() <= ShortStringMax) {
-        // Short already: compared and copied in place.
-        if (AValue == FCaption)
-            return;
-        FCaption = AValue;
-    } else {
-        std::string value = ShortString(AValue);
-        if (value == FCaption)
-            return;
-        FCaption = std::move(value);
-    }
+    // A short text is compared and copied in place; a longer one is cut
+    // first.
+    const bool changed = AValue.size() <= ShortStringMax ? ChangeValue(FCaption, AValue)
+                                                         : ChangeValue(FCaption, ShortString(AValue));
+    if (!changed)
+        return;
     PeerChanged(TChange::Caption);
     CaptionChanged();
 }
 
 void TControl::SetHint(const std::string& AValue)
 {
-    std::string value = ShortString(AValue);
-    if (value == FHint)
-        return;
-    FHint = std::move(value);
-    PeerChanged(TChange::Hint);
+    if (ChangeValue(FHint, ShortString(AValue)))
+        PeerChanged(TChange::Hint);
 }
 
 void TControl::SetShowHint(bool AValue)

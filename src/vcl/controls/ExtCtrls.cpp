@@ -198,14 +198,14 @@ void TImage::SetTransparent(bool AValue)
 
 void TImage::SetCenter(bool AValue)
 {
-    FCenter = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FCenter, AValue))
+        PeerChanged(TChange::State);
 }
 
 void TImage::SetStretch(bool AValue)
 {
-    FStretch = AValue;
-    PeerChanged(TChange::State);
+    if (ChangeValue(FStretch, AValue))
+        PeerChanged(TChange::State);
 }
 
 // ---------------------------------------------------------------------------

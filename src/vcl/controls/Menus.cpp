@@ -34,20 +34,14 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::SetCaption(const std::string& AValue)
 {
-    std::string value = ShortString(AValue);
-    if (value == FCaption)
-        return;
-    FCaption = std::move(value);
-    PeerChanged(TChange::Menu);
+    if (ChangeValue(FCaption, ShortString(AValue)))
+        PeerChanged(TChange::Menu);
 }
 
 void TMenuItem::SetHint(const std::string& AValue)
 {
-    std::string value = ShortString(AValue);
-    if (value == FHint)
-        return;
-    FHint = std::move(value);
-    PeerChanged(TChange::Menu);
+    if (ChangeValue(FHint, ShortString(AValue)))
+        PeerChanged(TChange::Menu);
 }
 
 void TMenuItem::SetChecked(bool AValue)

@@ -240,7 +240,11 @@ class TCustomEdit : public TWinControl {
     void SetPasswordChar(const std::string& AValue);
     // The greyed text shown while the edit is empty.
     const std::string& TextHint() const { return FTextHint; }
-    void SetTextHint(const std::string& AValue) { FTextHint = ShortString(AValue); PeerChanged(TChange::State); }
+    void SetTextHint(const std::string& AValue)
+    {
+        if (ChangeValue(FTextHint, ShortString(AValue)))
+            PeerChanged(TChange::State);
+    }
     // Kept for the widget set.
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool AValue) { FAutoSelect = AValue; }

@@ -9,13 +9,16 @@
 //   registry      RegisterClass(es), FindClass, GetClass
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "vcl/core/SysUtils.h"
@@ -146,15 +149,16 @@ private:
     std::uint8_t FState = 0;
 };
 
-// Stores AValue in AField when it differs; true when it did. Setters use
-// it to tell a peer only of real changes:
-//     if (ChangeValue(FCaption, AValue)) PeerChanged(TChange::Caption);
-template <class T>
-bool ChangeValue(T& AField, const T& AValue)
+// Stores AValue in AField when it differs (moving a temporary in); true
+// when it did. Setters use it to tell a peer only of real changes:
+//     if (ChangeValue(FCaption, ShortString(AValue))) PeerChanged(TChange::Caption);
+template <class T, class U>
+    requires std::same_as<std::remove_cvref_t<U>, T>
+bool ChangeValue(T& AField, U&& AValue)
 {
     if (AField == AValue)
         return false;
-    AField = AValue;
+    AField = std::forward<U>(AValue);
     return true;
 }
 
