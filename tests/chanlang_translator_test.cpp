@@ -202,6 +202,31 @@ TEST_F(TranslatorModeTest, OffByDefaultAndOnItAddsTheItemRecordsMissesAndOutline
     EXPECT_FALSE(FForm->LanguageDialog1->OnTextNotFound());
 }
 
+// An outlined control that is freed is forgotten: leaving the mode later
+// does not reach for it (under the sanitizers a use after free).
+TEST_F(TranslatorModeTest, AFreedOutlinedControlIsForgotten)
+{
+    Application->CreateForm(FForm);
+    FForm->SetTranslatorMode(true);
+    FForm->Show();
+    FHeadless->ModalResponder = [](TCustomForm& AForm) {
+        TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
+        for (int i = 0; i < box.ControlCount(); ++i)
+            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "ENG")
+                button->SetChecked(true);
+        return mrOk;
+    };
+    ASSERT_TRUE(FForm->Header1->ContextPopup(10, 10));
+    FForm->Language1->Click();
+    ASSERT_EQ(FHeadless->Outlined(), (std::set<const TControl*>{FForm->Header1}));
+    const TControl* freed = FForm->Header1;
+    delete FForm->Header1;
+    FForm->Header1 = nullptr;
+    FForm->SetTranslatorMode(false);
+    // Nothing told the widget set to take the freed header's outline off.
+    EXPECT_EQ(FHeadless->Outlined(), (std::set<const TControl*>{freed}));
+}
+
 TEST_F(TranslatorModeTest, EditTranslationSavesAndRelabelsTheControl)
 {
     Application->CreateForm(FForm);

@@ -70,8 +70,11 @@ TForm1::~TForm1() { SelectedComponent = nullptr; }
 void TForm1::Notification(TComponent* AComponent, TOperation AOperation)
 {
     TForm::Notification(AComponent, AOperation);
-    if (AOperation == TOperation::opRemove && AComponent == SelectedComponent)
+    if (AOperation != TOperation::opRemove)
+        return;
+    if (AComponent == SelectedComponent)
         SelectedComponent = nullptr;
+    FOutlined.erase(AComponent);  // by its component: the control may be half destroyed by now
 }
 
 void TForm1::FormCreate(TObject*)
@@ -134,7 +137,7 @@ void TForm1::SetTranslatorMode(bool AOn)
     delete EditTranslation1;
     EditTranslation1 = nullptr;
     LanguageDialog1->SetOnTextNotFound({});
-    for (TControl* control : FOutlined)
+    for (const auto& [component, control] : FOutlined)
         WidgetSet().OutlineControl(*control, false);
     FOutlined.clear();
 }
@@ -163,20 +166,22 @@ void TForm1::LanguageDialog1TextNotFound(TObject*, TComponent*, const std::strin
 
 void TForm1::OutlineTexts()
 {
-    std::set<TControl*> cut;
+    std::map<TComponent*, TControl*> cut;
     for (const language::TTextSlot& slot : language::CollectTextSlots(this, LanguageDialog1->Options())) {
         auto* control = dynamic_cast<TControl*>(slot.Component);
         if (!control || slot.ReadsResultOf >= 0)
             continue;
         const std::optional<TTextFit> fit = MeasureTextFit(*control, slot.Property, slot.Get());
         if (fit && !fit->Fits())
-            cut.insert(control);
+            cut.emplace(control, control);
     }
-    for (TControl* control : FOutlined)
-        if (!cut.contains(control))
+    for (const auto& [component, control] : FOutlined)
+        if (!cut.contains(component))
             WidgetSet().OutlineControl(*control, false);
-    for (TControl* control : cut)
+    for (const auto& [component, control] : cut) {
         WidgetSet().OutlineControl(*control, true);
+        control->FreeNotification(this);  // Notification forgets it
+    }
     FOutlined = std::move(cut);
 }
 

@@ -4,6 +4,7 @@
 // translations of a control's texts (Translator.h).
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ class TForm1 : public vcl::TForm {
     void EditTranslation1Click(vcl::TObject* Sender);
 
 protected:
-    // Forgets SelectedComponent when it is freed.
+    // Forgets SelectedComponent, and an outlined control, when it is freed.
     void Notification(vcl::TComponent* AComponent, vcl::TOperation AOperation) override;
 
 private:
@@ -107,7 +108,8 @@ private:
 
     bool FTranslatorMode = false;
     std::vector<std::string> FMisses;  // of the run in progress
-    std::set<vcl::TControl*> FOutlined;
+    // The controls outlined now, by their components (for Notification).
+    std::map<vcl::TComponent*, vcl::TControl*> FOutlined;
 };
 
 // The main form, once the application has created it.
