@@ -187,32 +187,57 @@ vcl::TSourceLocation SlotLocation(const TFormFile& AFile, const std::vector<lang
     return root;
 }
 
+// Both walks go without paths: a path is made only for a text that cannot
+// be written (SlotPath), and a walk over a large form spares one string per
+// slot.
 TTextChanges::TTextChanges(vcl::TComponent& ARoot)
 {
-    const std::vector<language::TTextSlot> slots = language::CollectTextSlots(&ARoot, language::AllControlTypeOptions);
-    FTexts.reserve(slots.size());
+    const std::vector<language::TTextSlot> slots =
+        language::CollectTextSlots(&ARoot, language::AllControlTypeOptions, /*AWithPaths=*/false);
+    FTaken.reserve(slots.size());
     for (const language::TTextSlot& slot : slots)
-        FTexts.emplace(std::make_pair(slot.Component, slot.Property), slot.Get());
+        FTaken.push_back({slot.Component, slot.Property, slot.Get()});
+}
+
+const std::string* TTextChanges::TakenFor(std::size_t AIndex, const language::TTextSlot& ASlot) const
+{
+    // A run changes texts, not the shape of what holds them: mostly slot i
+    // is the one taken at i. A storage reached twice (a field that two
+    // grids show) was taken twice at the same moment, so either answer
+    // holds its text.
+    if (AIndex < FTaken.size() && FTaken[AIndex].Component == ASlot.Component &&
+        FTaken[AIndex].Property == ASlot.Property)
+        return &FTaken[AIndex].Text;
+    if (FByStorage.empty()) {
+        FByStorage.reserve(FTaken.size());
+        for (std::size_t i = 0; i < FTaken.size(); ++i)
+            FByStorage.emplace(TStorage(FTaken[i].Component, FTaken[i].Property), i);
+    }
+    const auto found = FByStorage.find(TStorage(ASlot.Component, ASlot.Property));
+    return found == FByStorage.end() ? nullptr : &FTaken[found->second].Text;
 }
 
 std::string TTextChanges::Edit(const TFormFile& AFile, std::ostream& AProblems) const
 {
     vcl::TSourceEdit edit(AFile.Map);
     const std::vector<language::TTextSlot> slots =
-        language::CollectTextSlots(AFile.Root.get(), language::AllControlTypeOptions);
+        language::CollectTextSlots(AFile.Root.get(), language::AllControlTypeOptions, /*AWithPaths=*/false);
     edit.Reserve(slots.size());
-    for (const language::TTextSlot& slot : slots) {
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const language::TTextSlot& slot = slots[i];
+        const std::string* before = TakenFor(i, slot);
+        if (!before)
+            continue;
+        const std::string now = slot.Get();
+        if (*before == now)
+            continue;
         if (!AFile.Map.Contains(*slot.Component))
             continue;  // made by its container (a radio group's buttons): follows what the file stores
-        const auto before = FTexts.find(std::make_pair(slot.Component, slot.Property));
-        const std::string now = slot.Get();
-        if (before == FTexts.end() || before->second == now)
-            continue;
         const vcl::TEditResult result = edit.SetText(*slot.Component, slot.Property, now);
         if (result == vcl::TEditResult::Inherited || result == vcl::TEditResult::NotStored) {
             const std::optional<vcl::TSourceLocation> where = AFile.Map.Locate(*slot.Component, slot.Property);
-            AProblems << (where ? where->ToString() + ": " : std::string()) << "not written: " << slot.Path
-                      << ": "
+            AProblems << (where ? where->ToString() + ": " : std::string()) << "not written: "
+                      << language::SlotPath(slot) << ": "
                       << (result == vcl::TEditResult::Inherited
                               ? "the object is inherited; its text is in the description it derives from"
                               : "the file stores no such entry")

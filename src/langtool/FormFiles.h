@@ -101,6 +101,19 @@ public:
     std::string Edit(const TFormFile& AFile, std::ostream& AProblems) const;
 
 private:
+    // One slot's storage and its text, in walk order.
+    struct TTaken {
+        const vcl::TComponent* Component;
+        std::string Property;
+        std::string Text;
+    };
+    // The text taken for ASlot's storage, found at AIndex when the walk
+    // has kept its shape, else looked for; nullptr when none was taken.
+    const std::string* TakenFor(std::size_t AIndex, const language::TTextSlot& ASlot) const;
+
+    std::vector<TTaken> FTaken;
+    // Each storage's first place in FTaken, made only when a later walk
+    // does not meet the slots in the order taken.
     using TStorage = std::pair<const vcl::TComponent*, std::string>;  // component, property
     struct TStorageHash {
         std::size_t operator()(const TStorage& AKey) const
@@ -108,7 +121,7 @@ private:
             return std::hash<const vcl::TComponent*>()(AKey.first) * 31 + std::hash<std::string>()(AKey.second);
         }
     };
-    std::unordered_map<TStorage, std::string, TStorageHash> FTexts;
+    mutable std::unordered_map<TStorage, std::size_t, TStorageHash> FByStorage;
 };
 
 // Reads the description in APath strictly (print). AClassName receives the
