@@ -123,6 +123,60 @@ TEST_P(LookupCache, EveryChangeToTheTableIsSeenByTheNextRun)
     }
 }
 
+TEST_P(LookupCache, ATextChangedBetweenRunsIsLookedUpForItself)
+{
+    // Each edit of the form between runs puts another text where an
+    // earlier run looked one up; the run after it must answer for the text
+    // that stands there now, found or not.
+    struct TCase {
+        const char* Name;
+        void (*Edit)(TForm&);
+        const char* Swedish;  // the form in SWE after the edit
+        const char* English;  // and back in ENG
+    } const cases[] = {
+        {"a caption set", [](TForm& AForm) { AForm.Controls(0)->SetCaption("House"); }, "Hus|Tv\xC3\xA5|Cancel",
+         "House|Two|Cancel"},
+        {"a caption set to a text no row holds", [](TForm& AForm) { AForm.Controls(1)->SetCaption("Three"); },
+         "Ett|Three|Cancel", "One|Three|Cancel"},
+        {"a label freed, the later ones moved up", [](TForm& AForm) { delete AForm.Controls(1); }, "Ett|Cancel",
+         "One|Cancel"},
+        {"a caption emptied", [](TForm& AForm) { AForm.Controls(0)->SetCaption(""); }, "|Tv\xC3\xA5|Cancel",
+         "|Two|Cancel"},
+        {"a label added",
+         [](TForm& AForm) {
+             auto* label = new TLabel(&AForm);
+             label->SetCaption("One");
+             label->SetParent(&AForm);
+         },
+         "Ett|Tv\xC3\xA5|Cancel|Ett", "One|Two|Cancel|One"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MakeStrings({{"One", "Ett", "Eins"}, {"Two", "Tv\xC3\xA5", "Zwei"}, {"House", "Hus", "Haus"}});
+        TWorkstation station = Workstation({"One", "Two", "Cancel"});
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(station.Run("SWE"), "Ett|Tv\xC3\xA5|Cancel");
+            EXPECT_EQ(station.Run("ENG"), "One|Two|Cancel");
+        }
+        c.Edit(*station.Form);
+        EXPECT_EQ(station.Run("SWE"), c.Swedish);
+        // And the component's other forms: the same places, other texts.
+        TWorkstation other = Workstation({"Two", "One", "House", "One"});
+        EXPECT_TRUE(station.Dialog->Execute(other.Form.get()));
+        EXPECT_EQ(other.Form->Controls(0)->Caption() + "|" + other.Form->Controls(1)->Caption() + "|" +
+                      other.Form->Controls(2)->Caption() + "|" + other.Form->Controls(3)->Caption(),
+                  "Tv\xC3\xA5|Ett|Hus|Ett");
+        EXPECT_EQ(station.Run("ENG"), c.English);
+        EXPECT_TRUE(Headless->Messages().empty());
+        station = {};
+        other = {};
+        if (Db.IsPostgres())
+            Exec("DROP TABLE \"STRINGS\"; DROP FUNCTION \"STRINGS$changes\"(); DROP TABLE \"STRINGS$changes\"");
+        else
+            std::filesystem::remove(Db.Folder().Path() / "STRINGS.db");
+    }
+}
+
 TEST_P(LookupCache, AnotherComponentsEditIsSeenByTheNextRun)
 {
     MakeStrings({{"One", "Ett", "Eins"}, {"Two", "Tv\xC3\xA5", "Zwei"}});

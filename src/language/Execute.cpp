@@ -200,8 +200,13 @@ struct TLookupCache {
     std::string Table;
     std::string Stamp;  // the table's change stamp when these were read
     // By source language and target column, then by key: the text found,
-    // or nothing when no searched column holds the key.
-    std::map<std::pair<std::string, int>, TOutcomes> Outcomes;
+    // or nothing when no searched column holds the key; and by slot, what
+    // the last run of that pair looked up.
+    struct TPair {
+        TOutcomes Outcomes;
+        TSlotMemory Remembered;
+    };
+    std::map<std::pair<std::string, int>, TPair> Pairs;
     std::size_t Keys = 0;
 };
 
@@ -209,13 +214,15 @@ struct TLookupCache {
 // The batched run
 
 TBatchedRun::TBatchedRun(const TLanguageDialog& ADialog, TTable& ATable, const TStrings& AColumns,
-                         std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes)
+                         std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes,
+                         TSlotMemory& ARemembered)
     : FDialog(ADialog),
       FTable(ATable),
       FColumns(AColumns),
       FSourceLanguage(std::move(ASourceLanguage)),
       FTargetColumn(ATargetColumn),
-      FOutcomes(AOutcomes)
+      FOutcomes(AOutcomes),
+      FRemembered(ARemembered)
 {
 }
 
@@ -226,6 +233,9 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     FSlots = CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()));
     const std::size_t count = FSlots.size();
     FReads.assign(count, TRead{});
+    // Sized once, before any read points into it.
+    FRemembered.resize(count);
+    std::vector<std::size_t> searched;  // the slots of a round answered from the outcomes
     // A slot that reads an earlier slot's outcome is read one round after
     // it: its text is known once that slot's lookup is.
     // A chain of them (a field that many grids show) takes as many rounds;
@@ -246,6 +256,7 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             firstRound.push_back(i);
     for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
         keys.clear();
+        searched.clear();
         for (const std::size_t i : round == 0 ? firstRound : laterRounds[round - 1]) {
             const TTextSlot& slot = FSlots[i];
             TRead& read = FReads[i];
@@ -257,14 +268,27 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             read.LookedUp = IsLookedUp(slot, read.Key());
             if (!read.LookedUp)
                 continue;
+            if (TRemembered& remembered = FRemembered[i]; remembered.Known && remembered.Key == read.Key()) {
+                read.Outcome = &remembered.Outcome;
+                continue;
+            }
             // Each key once: its place in the outcomes now, its text when
             // it is resolved.
             const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
             read.Outcome = &outcome->second;
+            searched.push_back(i);
             if (isNew)
                 keys.push_back(read.Key());
         }
         Resolve(keys);
+        for (const std::size_t i : searched) {
+            TRead& read = FReads[i];
+            TRemembered& remembered = FRemembered[i];
+            remembered.Key = read.Key();
+            remembered.Outcome = *read.Outcome;
+            remembered.Known = true;
+            read.Outcome = &remembered.Outcome;
+        }
     }
 }
 
@@ -482,11 +506,13 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     if (stamp.empty() || stamp != cache.Stamp || cache.Database != FDatabase || cache.Table != FTable ||
         cache.Keys > detail::kMaxCachedKeys)
         cache = detail::TLookupCache{FDatabase, FTable, stamp, {}, 0};
-    detail::TOutcomes uncached;
-    detail::TOutcomes& outcomes = stamp.empty() ? uncached : cache.Outcomes[{sourceLanguage, column}];
+    detail::TLookupCache::TPair uncached;
+    detail::TLookupCache::TPair& pair = stamp.empty() ? uncached : cache.Pairs[{sourceLanguage, column}];
+    detail::TOutcomes& outcomes = pair.Outcomes;
     const std::size_t known = outcomes.size();
 
-    detail::TBatchedRun run(*this, *state.TranslationTable, *state.LanguageColumns, sourceLanguage, column, outcomes);
+    detail::TBatchedRun run(*this, *state.TranslationTable, *state.LanguageColumns, sourceLanguage, column, outcomes,
+                            pair.Remembered);
     try {
         run.LookUp(AComponent);
     } catch (const detail::ELookupFailed&) {

@@ -171,13 +171,17 @@ public:
     // The navigator gives its hints to its buttons by position: an entry is
     // written by handing the navigator a copy of its list with that entry
     // replaced, and an empty entry is never looked up, so its button keeps
-    // its default hint.
+    // its default hint. An entry that already holds the text is left as it
+    // is: handing over the same list again would change nothing but cost
+    // a copy of it and a round of the buttons' hints.
     void NavigatorHints(TDBNavigator& ANavigator)
     {
         for (int i = 0, n = ANavigator.Hints()->Count(); i < n; ++i)
             Add(
                 ANavigator, Indexed("Hints", i), [&ANavigator, i] { return ANavigator.Hints()->Get(i); },
                 [&ANavigator, i](const std::string& s) {
+                    if (ANavigator.Hints()->Get(i) == s)
+                        return;
                     TStringList hints;
                     hints.Assign(*ANavigator.Hints());
                     hints.Put(i, s);

@@ -63,6 +63,18 @@ void TranslateSlotBySlot(const TLanguageDialog& ADialog, vcl::TComponent* ARoot,
 // searched holds the key.
 using TOutcomes = std::unordered_map<std::string, std::optional<std::string>>;
 
+// What a component's earlier run looked up for the slot of the same place
+// in its walk: the key and its outcome, copied out of the outcomes. A run
+// whose slot has the same key again takes the outcome from here, without a
+// search of the outcomes: the slots are visited in order, so these are
+// read in order too. Valid while the outcomes they were copied from are.
+struct TRemembered {
+    std::string Key;
+    std::optional<std::string> Outcome;
+    bool Known = false;
+};
+using TSlotMemory = std::vector<TRemembered>;
+
 // Raised by TBatchedRun::LookUp when the table fails; nothing has been
 // written then. Not an Exception, so that only the run catches it.
 struct ELookupFailed {};
@@ -76,11 +88,14 @@ struct ELookupFailed {};
 // each other column of AColumns that has a usable one, in table order
 // (TTable::LookUpTexts through them all). A slot that reads an earlier slot's
 // outcome (ReadsResultOf) is looked up one round later, from the text
-// that outcome leaves (ReadAfter).
+// that outcome leaves (ReadAfter). ARemembered holds, by slot, the keys
+// and outcomes of an earlier run with the same AOutcomes; a slot whose key
+// is the one remembered for its place is answered from there, and the
+// run leaves its own keys and outcomes in it.
 class TBatchedRun {
 public:
     TBatchedRun(const TLanguageDialog& ADialog, vcl::TTable& ATable, const vcl::TStrings& AColumns,
-                std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes);
+                std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes, TSlotMemory& ARemembered);
     // Raises ELookupFailed when the table fails; errors reading the texts
     // propagate.
     void LookUp(vcl::TComponent* ARoot);
@@ -106,6 +121,7 @@ private:
     std::string FSourceLanguage;
     int FTargetColumn;
     TOutcomes& FOutcomes;
+    TSlotMemory& FRemembered;
     std::vector<TTextSlot> FSlots;
     std::vector<TRead> FReads;
     bool FFallbacksKnown = false;

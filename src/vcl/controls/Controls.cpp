@@ -544,7 +544,10 @@ void TControl::SetCaption(const std::string& AValue)
 
 void TControl::SetHint(const std::string& AValue)
 {
-    if (ChangeValue(FHint, ShortString(AValue)))
+    // As the caption: a short text compared and copied in place.
+    const bool changed = AValue.size() <= ShortStringMax ? ChangeValue(FHint, AValue)
+                                                         : ChangeValue(FHint, ShortString(AValue));
+    if (changed)
         PeerChanged(TChange::Hint);
 }
 
