@@ -530,7 +530,13 @@ void TPgConnection::Connect()
     TPgResult path = Exec("Cannot read the search path", "SELECT pg_catalog.current_schemas(false)");
     if (path.Rows() == 1)
         FSession->SearchPath = ParseArray(path.Value(0, 0));
-    Exec("Cannot set the search path", "SELECT pg_catalog.set_config('search_path', '', false)");
+    // Prepared statements run on their generic plans: a batched lookup's
+    // keys come as one array, whose size a plan made for its values sees,
+    // and a thousand keys on a large table would then be planned as a
+    // scan of the whole table, or a hash of it, instead of a probe of the
+    // index per key.
+    Exec("Cannot set the search path", "SELECT pg_catalog.set_config('search_path', '', false), "
+                                       "pg_catalog.set_config('plan_cache_mode', 'force_generic_plan', false)");
 }
 
 void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
@@ -1314,8 +1320,8 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
                              index.Collate[0] + " = k.key");
     }
     // The distinct keys that a text column can hold, in one array: the
-    // server looks each up through each index in turn and answers by its
-    // place.
+    // server looks each up through each index and answers by its place in
+    // the array.
     std::vector<std::string_view> distinct;
     for (const std::string& key : AKeys)
         if (IsSendable(key))
@@ -1324,27 +1330,32 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     std::vector<std::optional<std::string>> texts(distinct.size());
     if (!distinct.empty()) {
+        // Each key's rows through each index, with their places: the text
+        // is that of the first index in the list that holds the key, and of
+        // its first row in key order. Picking that row here spares the
+        // server a sort per key, which costs more than the probe itself.
         const std::string target = SelectColumn(ATarget, "r.");
         std::string lateral;
-        if (conditions.size() == 1) {
-            lateral = "SELECT " + target + " AS v FROM " + FRelation + " AS r WHERE " + conditions[0] +
-                      " ORDER BY r.ctid LIMIT 1";
-        } else {
-            std::string branches;
-            for (std::size_t i = 0; i < conditions.size(); ++i)
-                branches += (i ? " UNION ALL " : "") + std::string("(SELECT ") + std::to_string(i) + " AS o, " + target +
-                            " AS v FROM " + FRelation + " AS r WHERE " + conditions[i] + " ORDER BY r.ctid LIMIT 1)";
-            lateral = "SELECT u.v FROM (" + branches + ") AS u ORDER BY u.o LIMIT 1";
-        }
+        for (std::size_t i = 0; i < conditions.size(); ++i)
+            lateral += (i ? " UNION ALL SELECT " : "SELECT ") + std::to_string(i) + " AS o, r.ctid AS c, " + target +
+                       " AS v FROM " + FRelation + " AS r WHERE " + conditions[i];
         const TPgResult found = FConnection.ExecPrepared(
             "Cannot search table " + Quoted(FTable),
-            "SELECT k.n, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" + lateral +
-                ") AS t",
+            "SELECT k.n, t.o, t.c, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" +
+                lateral + ") AS t",
             {ArrayLiteral(distinct)}, {arrayType});
+        // The best (index, place) found so far for each key.
+        std::vector<std::pair<std::int64_t, std::int64_t>> best(distinct.size(), {-1, 0});
         for (int r = 0; r < found.Rows(); ++r) {
             const std::int64_t n = found.Integer(r, 0);
-            if (n >= 1 && n <= static_cast<std::int64_t>(texts.size()))
-                texts[static_cast<std::size_t>(n - 1)] = found.IsNull(r, 1) ? std::string() : found.Text(r, 1);
+            if (n < 1 || n > static_cast<std::int64_t>(texts.size()))
+                continue;
+            const auto k = static_cast<std::size_t>(n - 1);
+            const std::pair<std::int64_t, std::int64_t> at{found.Integer(r, 1), TidKey(found.Value(r, 2))};
+            if (best[k].first >= 0 && best[k] <= at)
+                continue;
+            best[k] = at;
+            texts[k] = found.IsNull(r, 3) ? std::string() : found.Text(r, 3);
         }
     }
     std::vector<std::optional<std::string>> results(AKeys.size());
