@@ -285,6 +285,68 @@ TEST_F(PgEngine, AnOpeningAfterTheServerRestartedWorksOnANewSession)
     EXPECT_EQ(Lookup(table, "Much", 1), "Mycket");
 }
 
+TEST_F(PgEngine, AnOpeningSeesEveryChangeToTheCatalogSinceTheLastOpening)
+{
+    // Each case opens its table once (the process keeps what the catalog
+    // said), changes it through another session, and opens it again on
+    // its ENG index: the opening tells the table as it is now.
+    struct TCase {
+        const char* Change;   // SQL run on table T
+        const char* Message;  // part of the opening's message, or nullptr
+        const char* Fields;   // the fields, by name, when it opens
+        const char* Found;    // what looking "Much" up through the index gives of the last field
+    };
+    const TCase cases[] = {
+        {"DROP INDEX \"T_ENG\"", "Index 'T_ENG' not found", nullptr, nullptr},
+        {"ALTER TABLE \"T\" RENAME TO \"U\"", "Table 'T' not found", nullptr, nullptr},
+        {"DROP INDEX \"T_ENG\"; CREATE INDEX \"T_ENG\" ON \"T\" (\"ENG\") WHERE \"ENG\" <> ''",
+         "covers only part of the table", nullptr, nullptr},
+        {"ALTER TABLE \"T\" ADD COLUMN \"FIN\" varchar(255)", nullptr, "ENG,SWE,FIN", ""},
+        {"ALTER TABLE \"T\" DROP COLUMN \"SWE\"", nullptr, "ENG", "Much"},
+        {"ALTER TABLE \"T\" RENAME COLUMN \"SWE\" TO \"DEU\"", nullptr, "ENG,DEU", "Mycket"},
+        {"ALTER TABLE \"T\" ALTER COLUMN \"SWE\" TYPE varchar(20)", nullptr, "ENG,SWE", "Mycket"},
+        // The index now keys another column: "Much" is no SWE text.
+        {"DROP INDEX \"T_ENG\"; CREATE INDEX \"T_ENG\" ON \"T\" (\"SWE\")", nullptr, "ENG,SWE", nullptr},
+        {"DROP TABLE \"T\"; CREATE TABLE \"T\" (\"SWE\" varchar(255), \"ENG\" varchar(255));"
+         "CREATE INDEX \"T_ENG\" ON \"T\" (\"ENG\"); INSERT INTO \"T\" VALUES ('Mer', 'Much')",
+         nullptr, "SWE,ENG", "Much"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Change);
+        Db.Pg().Exec("DROP TABLE IF EXISTS \"T\"; DROP TABLE IF EXISTS \"U\"");
+        MakeTranslationTable(Db, "T", {"ENG", "SWE"}, {{"Much", "Mycket"}});
+        const auto open = [&](TTable& ATable) {
+            ATable.SetDatabaseName(Db.DatabaseName());
+            ATable.SetTableName("T");
+            ATable.SetIndexName("T_ENG");
+            ATable.Open();
+        };
+        {
+            TTable table(nullptr);
+            open(table);
+            EXPECT_EQ(Lookup(table, "Much", 1), "Mycket");
+        }
+        Db.Pg().Exec(c.Change);
+        TTable table(nullptr);
+        const std::string message = Message([&] { open(table); });
+        if (c.Message) {
+            EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+            continue;
+        }
+        ASSERT_EQ(message, "<no error>");
+        TStringList fields;
+        table.GetFieldNames(fields);
+        std::string names;
+        for (int i = 0; i < fields.Count(); ++i)
+            names += (i ? "," : "") + fields.Get(i);
+        EXPECT_EQ(names, c.Fields);
+        const int last = fields.Count() - 1;
+        EXPECT_EQ(Lookup(table, "Much", last), c.Found ? std::optional<std::string>(c.Found) : std::nullopt);
+        EXPECT_EQ(table.LookUpTexts("T_ENG", {"Much"}, last).front(),
+                  c.Found ? std::optional<std::string>(c.Found) : std::nullopt);
+    }
+}
+
 TEST_F(PgEngine, AnExclusiveOpeningKeepsOtherOpeningsOut)
 {
     const auto table = [&](bool AExclusive) {

@@ -3,6 +3,7 @@
 //   connection strings  telling one from a folder; passwords found and masked
 //   helpers             quoting, tids, arrays, values
 //   the pool            idle sessions of this process, reused by openings
+//   known tables        catalog facts of tables opened before
 //   TPgConnection       connecting, statements, failures
 //   TPgTable            catalog checks, key search, rows by ctid, writes,
 //                       read batches, batched lookups, change stamps
@@ -15,6 +16,14 @@
 // when its table closes and is reused by the next opening of the same
 // connection string; one whose server went away meanwhile is replaced once
 // while opening, never in the middle of a batch.
+//
+// Catalog facts. What an opening reads of a table (its columns, their
+// types, its indexes) is kept by the process per connection string, table
+// and index name. The next opening sends one statement: it finds the table
+// by its name as a first opening does, takes the lock probe, the change
+// counter and the size, and lists the table's columns and indexes as the
+// catalog has them now; the facts kept are used only when that list and
+// the table found are those they were read from, else it reads them anew.
 //
 // Rows. PostgreSQL has no row numbers: the cursor's keys are the rows'
 // physical places (ctid, block * 65536 + item), read in block ranges that a
@@ -48,6 +57,7 @@ constexpr std::size_t kMaxNameBytes = 63;       // PostgreSQL cuts longer names
 constexpr std::size_t kPoolSize = 8;
 constexpr auto kIdleLimit = std::chrono::seconds(60);
 constexpr std::size_t kMaxPrepared = 200;
+constexpr std::size_t kMaxKnownTables = 64;  // tables whose catalog facts the process keeps
 // The class of this layer's advisory locks, the table's oid their object.
 constexpr int kLockClass = 0x45415352;  // "EASR"
 constexpr const char* kMask = "*****";
@@ -365,6 +375,40 @@ void ReturnIdle(std::unique_ptr<TPgSession> ASession)
     pool.Idle.push_back(std::move(ASession));
 }
 
+// ---------------------------------------------------------------------------
+// Known tables
+
+struct TKnownTables {
+    std::mutex Lock;
+    // By connection string, table and index name as openings asked.
+    std::unordered_map<std::string, TPgTableFacts> Facts;
+};
+
+TKnownTables& KnownTables()
+{
+    static TKnownTables known;
+    return known;
+}
+
+std::optional<TPgTableFacts> KnownFacts(const std::string& AKey)
+{
+    TKnownTables& known = KnownTables();
+    const std::lock_guard<std::mutex> guard(known.Lock);
+    const auto found = known.Facts.find(AKey);
+    if (found == known.Facts.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void LearnFacts(const std::string& AKey, TPgTableFacts AFacts)
+{
+    TKnownTables& known = KnownTables();
+    const std::lock_guard<std::mutex> guard(known.Lock);
+    if (known.Facts.size() >= kMaxKnownTables && known.Facts.count(AKey) == 0)
+        known.Facts.clear();
+    known.Facts[AKey] = std::move(AFacts);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -654,16 +698,53 @@ void TPgTable::Open(const TOpenParams& AParams)
     if (wanted.size() > kMaxNameBytes || !IsSendable(wanted))
         throw EDatabaseError(notFound);
 
+    // The lock that an opening takes of the table AOid: a table opened
+    // exclusively elsewhere cannot be opened; one opened exclusively here
+    // keeps its lock until it closes.
+    const auto lockOf = [&](const std::string& AOid) {
+        const std::string key = std::to_string(kLockClass) + ", (" + AOid + "::pg_catalog.int8 - 2147483648)::pg_catalog.int4";
+        return FExclusive ? "pg_catalog.pg_try_advisory_lock(" + key + ")"
+                          : "pg_catalog.pg_try_advisory_lock_shared(" + key + ") AND pg_catalog.pg_advisory_unlock_shared(" +
+                                key + ")";
+    };
+    const auto inUse = [&] {
+        return EDatabaseError("Table " + Quoted(FTable) + " in " + where +
+                              (FExclusive ? " is in use and cannot be opened exclusively"
+                                          : " is opened exclusively by another connection"));
+    };
+    // What the session learnt of this table at an earlier opening: used
+    // when the name still finds the same table and the catalog lists the
+    // same columns and indexes for it, which the one statement below
+    // tells along with the lock, the change counter and the table's size.
+    const std::string factsKey = AParams.Database + '\x1f' + wanted + '\x1f' + AParams.Index;
+    const std::optional<TPgTableFacts> cached = KnownFacts(factsKey);
+    const Oid cachedOid = cached ? cached->TableOid : 0;
+    std::string signature;
+
     // The table: in the first schema of the search path that has one of
     // that name, exactly or else with ASCII case folded.
     {
         TPgResult found = FConnection.ExecPrepared(
             "Cannot read the list of tables",
-            "SELECT c.oid, n.nspname, c.relname, c.relkind, c.reltuples, c.relpages, n.oid "
+            "SELECT c.oid, n.nspname, c.relname, c.relkind, c.reltuples, c.relpages, n.oid, "
+            "CASE WHEN c.oid = $3::pg_catalog.oid THEN " + lockOf("c.oid") + " END, "
+            "CASE WHEN c.oid = $3::pg_catalog.oid THEN (SELECT x.oid FROM pg_catalog.pg_class x "
+            "WHERE x.relnamespace = n.oid AND x.relname = (c.relname::pg_catalog.text || '$changes')::pg_catalog.name "
+            "AND x.relkind = 'r' AND pg_catalog.has_table_privilege(x.oid, 'SELECT')) END, "
+            "CASE WHEN c.oid = $3::pg_catalog.oid THEN pg_catalog.pg_relation_size(c.oid) / "
+            "pg_catalog.current_setting('block_size')::pg_catalog.int8 END, "
+            "CASE WHEN c.relkind = 'r' THEN "
+            "(SELECT pg_catalog.string_agg(a.attnum || ':' || a.attname || ':' || a.atttypid || ':' || a.atttypmod || "
+            "':' || a.attcollation, ',' ORDER BY a.attnum) FROM pg_catalog.pg_attribute a "
+            "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) || ';' || "
+            "COALESCE((SELECT pg_catalog.string_agg(i.indexrelid || ':' || x.relname || ':' || x.relam || "
+            "':' || i.indkey::pg_catalog.text || ':' || i.indcollation::pg_catalog.text || ':' || i.indnkeyatts || ':' || "
+            "(i.indpred IS NULL), ',' ORDER BY i.indexrelid) FROM pg_catalog.pg_index i "
+            "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid), '') END "
             "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = ANY ($1::pg_catalog.text[]) AND pg_catalog.lower(c.relname) = pg_catalog.lower($2) "
             "AND c.relkind IN ('r', 'p', 'v', 'm', 'f')",
-            {schemaList, wanted});
+            {schemaList, wanted, std::to_string(cachedOid)});
         int best = -1;
         for (const std::string& schema : FConnection.SearchPath()) {
             int exact = -1, folded = -1, foldedCount = 0;
@@ -686,30 +767,37 @@ void TPgTable::Open(const TOpenParams& AParams)
         if (found.Value(best, 3) != "r")
             throw EDatabaseError("Table " + Quoted(found.Value(best, 2)) + " in " + where + " is " +
                                  Kind(found.Value(best, 3)[0]) + ", which cannot be browsed row by row");
+        const double tuples = std::strtod(found.Text(best, 4).c_str(), nullptr);
+        const double pages = std::strtod(found.Text(best, 5).c_str(), nullptr);
+        if (tuples > 0 && pages > 0)
+            FRowsPerBlock = std::max(1.0, tuples / pages);
+        if (!found.IsNull(best, 10))
+            signature = found.Text(best, 10);
+        if (cachedOid != 0 && static_cast<Oid>(found.Integer(best, 0)) == cachedOid && !found.IsNull(best, 7) &&
+            !signature.empty() && signature == cached->Signature && found.Value(best, 1) == cached->Schema &&
+            found.Value(best, 2) == cached->Table && static_cast<Oid>(found.Integer(best, 6)) == cached->SchemaOid) {
+            Adopt(*cached);
+            if (found.Value(best, 7) != "t")
+                throw inUse();
+            FLocked = FExclusive;
+            if (!found.IsNull(best, 8))
+                FCounter = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable + "$changes");
+            FBlocks = found.Integer(best, 9);
+            return;
+        }
         FTableOid = static_cast<Oid>(found.Integer(best, 0));
         FSchemaOid = static_cast<Oid>(found.Integer(best, 6));
         FSchema = found.Text(best, 1);
         FTable = found.Text(best, 2);
         FRelation = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable);
-        const double tuples = std::strtod(found.Text(best, 4).c_str(), nullptr);
-        const double pages = std::strtod(found.Text(best, 5).c_str(), nullptr);
-        if (tuples > 0 && pages > 0)
-            FRowsPerBlock = std::max(1.0, tuples / pages);
     }
 
-    // The columns, with the change counter and the table's lock: a table
-    // opened exclusively elsewhere cannot be opened; one opened exclusively
-    // here keeps its lock until it closes.
+    // The columns, with the change counter and the table's lock.
     {
         const std::string oid = std::to_string(FTableOid) + "::pg_catalog.oid";
-        const std::string lockKey = std::to_string(kLockClass) + ", " +
-                                    std::to_string(static_cast<std::int64_t>(FTableOid) - 2147483648);
-        const std::string lock = FExclusive ? "pg_catalog.pg_try_advisory_lock(" + lockKey + ")"
-                                            : "pg_catalog.pg_try_advisory_lock_shared(" + lockKey +
-                                                  ") AND pg_catalog.pg_advisory_unlock_shared(" + lockKey + ")";
         TPgResult columns = FConnection.ExecPrepared(
             "Cannot read the columns of table " + Quoted(FTable),
-            "WITH probe AS (SELECT " + lock + " AS free, "
+            "WITH probe AS (SELECT " + lockOf(oid) + " AS free, "
             "(SELECT c.oid FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = $1 AND c.relname = $2 AND c.relkind = 'r' "
             "AND pg_catalog.has_table_privilege(c.oid, 'SELECT')) AS counter, "
@@ -724,9 +812,7 @@ void TPgTable::Open(const TOpenParams& AParams)
             "ORDER BY a.attnum",
             {FSchema, FTable + "$changes"});
         if (columns.Rows() == 0 || columns.Value(0, 0) != "t")
-            throw EDatabaseError("Table " + Quoted(FTable) + " in " + where +
-                                 (FExclusive ? " is in use and cannot be opened exclusively"
-                                             : " is opened exclusively by another connection"));
+            throw inUse();
         FLocked = FExclusive;
         if (!columns.IsNull(0, 1))
             FCounter = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable + "$changes");
@@ -856,6 +942,41 @@ void TPgTable::Open(const TOpenParams& AParams)
                 throw EDatabaseError("Index " + Quoted(FIndex.Name) + " in " + where + " has no key columns");
         }
     }
+    // An index found by its name in another case is looked for afresh
+    // each time: another of that name may come in the schema.
+    if (!signature.empty() && (AParams.Index.empty() || FIndex.Name == AParams.Index))
+        LearnFacts(factsKey, Facts(signature));
+}
+
+void TPgTable::Adopt(const TPgTableFacts& AFacts)
+{
+    FTableOid = AFacts.TableOid;
+    FSchemaOid = AFacts.SchemaOid;
+    FSchema = AFacts.Schema;
+    FTable = AFacts.Table;
+    FRelation = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable);
+    FColumns = AFacts.Columns;
+    FTypes = AFacts.Types;
+    FAttNums = AFacts.AttNums;
+    FIndexes = AFacts.Indexes;
+    FIndex = AFacts.Index;
+    FKeyColumns = FIndex.Columns;
+}
+
+TPgTableFacts TPgTable::Facts(const std::string& ASignature) const
+{
+    TPgTableFacts facts;
+    facts.TableOid = FTableOid;
+    facts.SchemaOid = FSchemaOid;
+    facts.Schema = FSchema;
+    facts.Table = FTable;
+    facts.Signature = ASignature;
+    facts.Columns = FColumns;
+    facts.Types = FTypes;
+    facts.AttNums = FAttNums;
+    facts.Indexes = FIndexes;
+    facts.Index = FIndex;
+    return facts;
 }
 
 void TPgTable::CheckSearchable(const TIndex& AIndex) const

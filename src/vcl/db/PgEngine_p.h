@@ -6,6 +6,7 @@
 //                   pool of idle sessions or made: search_path emptied after
 //                   reading the schemas it named, statements prepared once
 //                   per session, passwords masked in every message
+//   TPgTableFacts   what the catalog said of a table at its last opening
 //   TPgTable        one open table: catalog checks, key search through a
 //                   prepared statement, rows in physical order (ctid) for
 //                   the cursor, writes, batched lookups in one round trip,
@@ -68,6 +69,42 @@ private:
 
 // Parameters in text form; nothing for NULL.
 using TPgParams = std::vector<std::optional<std::string>>;
+
+// What the catalog says of a column beyond its field definition.
+struct TPgColumnType {
+    Oid Type = 0;       // the base type (a domain's underlying type)
+    Oid ArrayType = 0;  // its array type
+    Oid Collation = 0;
+};
+
+// An index as searches use it: its key columns and, per key, the COLLATE
+// clause that makes a comparison use the index's collation.
+struct TPgIndex {
+    Oid Id = 0;
+    std::string Name;
+    std::vector<int> Columns;          // positions in the columns; -1 for an expression
+    std::vector<std::string> Collate;
+    bool Partial = false;
+    std::string Method;                // btree, hash, ...
+};
+
+// What an opening learnt of a table from the catalog, kept by the process
+// for the next opening of the same table on the same index through the
+// same connection string. Signature lists the table's columns and indexes
+// as the catalog has them; an opening uses these facts only while its name
+// finds the same table and the catalog still gives the same signature.
+struct TPgTableFacts {
+    Oid TableOid = 0;
+    Oid SchemaOid = 0;
+    std::string Schema;
+    std::string Table;
+    std::string Signature;
+    std::vector<TFieldDef> Columns;
+    std::vector<TPgColumnType> Types;
+    std::vector<int> AttNums;
+    std::unordered_map<std::string, TPgIndex> Indexes;
+    TPgIndex Index;
+};
 
 // One session with a server, as the pool keeps it.
 struct TPgSession {
@@ -171,23 +208,12 @@ protected:
     void DeleteRecord(std::int64_t ARowId) override;
 
 private:
-    // What the catalog says of a column beyond its field definition.
-    struct TColumnType {
-        Oid Type = 0;       // the base type (a domain's underlying type)
-        Oid ArrayType = 0;  // its array type
-        Oid Collation = 0;
-    };
-    // An index as searches use it: its key columns and, per key, the
-    // COLLATE clause that makes a comparison use the index's collation.
-    struct TIndex {
-        Oid Id = 0;
-        std::string Name;
-        std::vector<int> Columns;          // positions in FColumns; -1 for an expression
-        std::vector<std::string> Collate;
-        bool Partial = false;
-        std::string Method;                // btree, hash, ...
-    };
+    using TColumnType = TPgColumnType;
+    using TIndex = TPgIndex;
     void Open(const TOpenParams& AParams);
+    // The facts AFacts as this table's.
+    void Adopt(const TPgTableFacts& AFacts);
+    TPgTableFacts Facts(const std::string& ASignature) const;
     // Raises EDatabaseError when AIndex cannot search for equal keys.
     void CheckSearchable(const TIndex& AIndex) const;
     // The index of this table named AName (exactly, else with ASCII case
