@@ -379,12 +379,38 @@ VCL_END_CLASS()
 VCL_REGISTER(TControl);
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), FFont(std::make_unique<TFont>()), FConstraints(std::make_unique<TSizeConstraints>(this)),
-      FMargins(std::make_unique<TMargins>(this)), FBorderSpacing(std::make_unique<TControlBorderSpacing>(this))
+    : TComponent(AOwner), FFont(std::make_unique<TFont>())
 {
-    for (TAnchorKind kind : {akLeft, akTop, akRight, akBottom})
-        FAnchorSides[kind] = std::make_unique<TAnchorSide>(this, kind);
     FFont->OnChange = [this] { FontChanged(); };
+}
+
+TSizeConstraints* TControl::Constraints() const
+{
+    if (!FConstraints)
+        FConstraints = std::make_unique<TSizeConstraints>(const_cast<TControl*>(this));
+    return FConstraints.get();
+}
+
+TMargins* TControl::Margins() const
+{
+    if (!FMargins)
+        FMargins = std::make_unique<TMargins>(const_cast<TControl*>(this));
+    return FMargins.get();
+}
+
+TControlBorderSpacing* TControl::BorderSpacing() const
+{
+    if (!FBorderSpacing)
+        FBorderSpacing = std::make_unique<TControlBorderSpacing>(const_cast<TControl*>(this));
+    return FBorderSpacing.get();
+}
+
+TAnchorSide* TControl::AnchorSide(TAnchorKind AKind) const
+{
+    std::unique_ptr<TAnchorSide>& side = FAnchorSides[AKind];
+    if (!side)
+        side = std::make_unique<TAnchorSide>(const_cast<TControl*>(this), AKind);
+    return side.get();
 }
 
 TControl::~TControl()
@@ -400,7 +426,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
-    FConstraints->Apply(AWidth, AHeight);
+    if (FConstraints)
+        FConstraints->Apply(AWidth, AHeight);
     const bool byLayout = FAnchoring || (FParent && FParent->FAligning);
     if ((AWidth != FWidth || AHeight != FHeight) && FOnCanResize && !Loading()) {
         bool resize = true;
@@ -411,7 +438,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
         }
         AWidth = std::max(AWidth, 0);
         AHeight = std::max(AHeight, 0);
-        FConstraints->Apply(AWidth, AHeight);
+        if (FConstraints)
+            FConstraints->Apply(AWidth, AHeight);
     }
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) {
         if (!byLayout)
@@ -489,13 +517,16 @@ TRect TControl::AnchoredBounds(int AParentWidth, int AParentHeight) const
 
 TRect TControl::AlignSpace() const
 {
-    TRect space{FBorderSpacing->SpaceLeft(), FBorderSpacing->SpaceTop(), FBorderSpacing->SpaceRight(),
-                FBorderSpacing->SpaceBottom()};
+    TRect space{};
+    if (FBorderSpacing)
+        space = {FBorderSpacing->SpaceLeft(), FBorderSpacing->SpaceTop(), FBorderSpacing->SpaceRight(),
+                 FBorderSpacing->SpaceBottom()};
     if (FAlignWithMargins) {
-        space.Left += FMargins->Left();
-        space.Top += FMargins->Top();
-        space.Right += FMargins->Right();
-        space.Bottom += FMargins->Bottom();
+        const TMargins& margins = *Margins();
+        space.Left += margins.Left();
+        space.Top += margins.Top();
+        space.Right += margins.Right();
+        space.Bottom += margins.Bottom();
     }
     return space;
 }
@@ -880,7 +911,7 @@ void TControl::Notification(TComponent* AComponent, TOperation AOperation)
     if (AComponent == FAction)
         FAction = nullptr;
     for (const auto& side : FAnchorSides)
-        if (side->FControl == AComponent)
+        if (side && side->FControl == AComponent)
             side->FControl = nullptr;
 }
 
@@ -911,10 +942,23 @@ VCL_END_CLASS()
 VCL_REGISTER(TWinControl);
 
 TWinControl::TWinControl(TComponent* AOwner)
-    : TControl(AOwner), FPadding(std::make_unique<TPadding>(this)),
-      FChildSizing(std::make_unique<TControlChildSizing>(this))
+    : TControl(AOwner)
 {
     FIsWinControl = true;
+}
+
+TPadding* TWinControl::Padding() const
+{
+    if (!FPadding)
+        FPadding = std::make_unique<TPadding>(const_cast<TWinControl*>(this));
+    return FPadding.get();
+}
+
+TControlChildSizing* TWinControl::ChildSizing() const
+{
+    if (!FChildSizing)
+        FChildSizing = std::make_unique<TControlChildSizing>(const_cast<TWinControl*>(this));
+    return FChildSizing.get();
 }
 
 void TWinControl::SetTabStop(bool AValue)
@@ -1227,15 +1271,17 @@ void TWinControl::AlignControls()
         };
 
         TRect rect = AlignRect();
-        rect.Left += FPadding->Left();
-        rect.Top += FPadding->Top();
-        rect.Right -= FPadding->Right();
-        rect.Bottom -= FPadding->Bottom();
+        if (FPadding) {
+            rect.Left += FPadding->Left();
+            rect.Top += FPadding->Top();
+            rect.Right -= FPadding->Right();
+            rect.Bottom -= FPadding->Bottom();
+        }
         // A child keeps its own space from its neighbours and from the
         // parent's border at least the parent's ChildSizing spacing.
         const TRect outer = rect;
-        const int sideSpacing = FChildSizing->LeftRightSpacing();
-        const int endSpacing = FChildSizing->TopBottomSpacing();
+        const int sideSpacing = FChildSizing ? FChildSizing->LeftRightSpacing() : 0;
+        const int endSpacing = FChildSizing ? FChildSizing->TopBottomSpacing() : 0;
         const auto spaceOf = [&](const TControl& AControl, const TRect& ARect) {
             TRect space = AControl.AlignSpace();
             if (ARect.Left == outer.Left)

@@ -431,8 +431,11 @@ class TControl : public TComponent {
     void SetExplicitWidth(int AValue) { FExplicitWidth = AValue; }
     int ExplicitHeight() const { return FExplicitHeight; }
     void SetExplicitHeight(int AValue) { FExplicitHeight = AValue; }
-    TSizeConstraints* Constraints() const { return FConstraints.get(); }
-    void SetConstraints(const TSizeConstraints* AValue) { if (AValue) FConstraints->Assign(*AValue); }
+    // Constraints, Margins, BorderSpacing and the anchor sides are made on
+    // first use: most controls keep them at their defaults, and a large
+    // form holds tens of thousands of controls.
+    TSizeConstraints* Constraints() const;
+    void SetConstraints(const TSizeConstraints* AValue) { if (AValue) Constraints()->Assign(*AValue); }
     // Kept for the widget set; the model measures no text, so bounds stay
     // as given.
     bool AutoSize() const { return FAutoSize; }
@@ -470,12 +473,12 @@ class TControl : public TComponent {
     // the control.
     bool AlignWithMargins() const { return FAlignWithMargins; }
     void SetAlignWithMargins(bool AValue);
-    TMargins* Margins() const { return FMargins.get(); }
-    void SetMargins(const TMargins* AValue) { if (AValue) FMargins->Assign(*AValue); }
-    TControlBorderSpacing* BorderSpacing() const { return FBorderSpacing.get(); }
-    void SetBorderSpacing(const TControlBorderSpacing* AValue) { if (AValue) FBorderSpacing->Assign(*AValue); }
+    TMargins* Margins() const;
+    void SetMargins(const TMargins* AValue) { if (AValue) Margins()->Assign(*AValue); }
+    TControlBorderSpacing* BorderSpacing() const;
+    void SetBorderSpacing(const TControlBorderSpacing* AValue) { if (AValue) BorderSpacing()->Assign(*AValue); }
     // The side AKind of the control tied to a side of another control.
-    TAnchorSide* AnchorSide(TAnchorKind AKind) const { return FAnchorSides[AKind].get(); }
+    TAnchorSide* AnchorSide(TAnchorKind AKind) const;
     TAnchorSide* AnchorSideLeft() const { return AnchorSide(akLeft); }
     TAnchorSide* AnchorSideTop() const { return AnchorSide(akTop); }
     TAnchorSide* AnchorSideRight() const { return AnchorSide(akRight); }
@@ -724,10 +727,11 @@ private:
     bool FIsWinControl = false;     // which of the parent's lists holds it
     bool FFollowingParent = false;  // a value is being copied from the parent
     std::unique_ptr<TFont> FFont;
-    std::unique_ptr<TSizeConstraints> FConstraints;
-    std::unique_ptr<TMargins> FMargins;
-    std::unique_ptr<TControlBorderSpacing> FBorderSpacing;
-    std::unique_ptr<TAnchorSide> FAnchorSides[4];
+    // Made on first use (nullptr: at their defaults).
+    mutable std::unique_ptr<TSizeConstraints> FConstraints;
+    mutable std::unique_ptr<TMargins> FMargins;
+    mutable std::unique_ptr<TControlBorderSpacing> FBorderSpacing;
+    mutable std::unique_ptr<TAnchorSide> FAnchorSides[4];
     TPopupMenu* FPopupMenu = nullptr;
     TBasicAction* FAction = nullptr;
     TWinControl* FParent = nullptr;
@@ -805,10 +809,11 @@ class TWinControl : public TControl {
     void SetImeName(const std::string& AValue) { FImeName = AValue; }
 
     // Space inside the control kept free around its aligned children.
-    TPadding* Padding() const { return FPadding.get(); }
-    void SetPadding(const TPadding* AValue) { if (AValue) FPadding->Assign(*AValue); }
-    TControlChildSizing* ChildSizing() const { return FChildSizing.get(); }
-    void SetChildSizing(const TControlChildSizing* AValue) { if (AValue) FChildSizing->Assign(*AValue); }
+    // Both made on first use, as a control's Constraints are.
+    TPadding* Padding() const;
+    void SetPadding(const TPadding* AValue) { if (AValue) Padding()->Assign(*AValue); }
+    TControlChildSizing* ChildSizing() const;
+    void SetChildSizing(const TControlChildSizing* AValue) { if (AValue) ChildSizing()->Assign(*AValue); }
     // The client size the children's anchors were designed for, as a
     // description stores it: (width height), or empty when none was read.
     std::vector<std::int64_t> DesignSize() const { return FDesignSize; }
@@ -884,8 +889,8 @@ private:
     std::vector<TWinControl*> FWinControls;  // windowed children
     std::vector<TWinControl*> FTabList;
     std::vector<std::int64_t> FDesignSize;
-    std::unique_ptr<TPadding> FPadding;
-    std::unique_ptr<TControlChildSizing> FChildSizing;
+    mutable std::unique_ptr<TPadding> FPadding;
+    mutable std::unique_ptr<TControlChildSizing> FChildSizing;
     std::string FImeName;
     int FTabIndex = 0;          // place in the parent's FTabList
     int FStoredTabOrder = -1;   // TabOrder read from a description
