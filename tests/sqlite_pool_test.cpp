@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,6 +83,24 @@ TEST_F(SqlitePool, TheNextOpeningReadsTheFileAsItIsThen)
          "Anew"},
         {"its index dropped", [](SqlitePool& t) { ExecSql(t.File(), "DROP INDEX STRINGS_ENG"); },
          "Index 'STRINGS_ENG' not found"},
+        {"its index made again over another column",
+         [](SqlitePool& t) {
+             ExecSql(t.File(), "DROP INDEX STRINGS_ENG; CREATE INDEX STRINGS_ENG ON STRINGS (SWE)");
+         },
+         "<not found>"},
+        // Another file made the same way has the same change counter: only
+        // the file's time tells that these bytes are new. Copied keeping
+        // its time (cp -p), an hour before.
+        {"copied over in place",
+         [](SqlitePool& t) {
+             TTempFolder other;
+             MakeTranslationTable(other.Folder(), "STRINGS", {"ENG", "SWE"}, {{"Much", "Kopierad"}});
+             const auto time = std::filesystem::last_write_time(t.File()) - std::chrono::hours(1);
+             std::filesystem::copy_file(other.Folder() + "STRINGS.db", t.File(),
+                                        std::filesystem::copy_options::overwrite_existing);
+             std::filesystem::last_write_time(t.File(), time);
+         },
+         "Kopierad"},
         {"deleted", [](SqlitePool& t) { std::filesystem::remove(t.File()); }, "does not exist"},
         {"replaced by a symbolic link",
          [](SqlitePool& t) {
@@ -100,6 +119,33 @@ TEST_F(SqlitePool, TheNextOpeningReadsTheFileAsItIsThen)
         c.Change(*this);
         EXPECT_NE(Read().find(c.Expected), std::string::npos) << Read();
     }
+}
+
+// What a connection learnt of the schema serves its next openings only
+// while nobody changed the file: a change made while a table is open is
+// seen by that table's next read batch.
+TEST_F(SqlitePool, ASchemaChangedWhileOpenIsReadAgain)
+{
+    Make("Mycket");
+    const auto open = [&](TTable& ATable) {
+        ATable.SetDatabaseName(Folder.Folder());
+        ATable.SetTableName("STRINGS");
+        ATable.SetIndexName("STRINGS_ENG");
+        ATable.Open();
+    };
+    {
+        TTable table(nullptr);
+        open(table);
+        TTable::TReadBatch batch(table);
+        ASSERT_TRUE(table.CanLookUpBy("STRINGS_SWE"));
+        EXPECT_EQ(table.LookUpTexts("STRINGS_SWE", {"Mycket"}, 0)[0], "Much");
+    }
+    TTable table(nullptr);
+    open(table);  // through the connection the first left, which knows STRINGS_SWE
+    ExecSql(File(), "DROP INDEX STRINGS_SWE; CREATE INDEX STRINGS_SWE ON STRINGS (ENG)");
+    TTable::TReadBatch batch(table);
+    EXPECT_EQ(table.LookUpTexts("STRINGS_SWE", {"Much"}, 1)[0], "Mycket");
+    EXPECT_FALSE(table.LookUpTexts("STRINGS_SWE", {"Mycket"}, 0)[0]);
 }
 
 TEST_F(SqlitePool, WhatAClosedTableHeldIsReleased)

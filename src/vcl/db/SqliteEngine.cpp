@@ -57,6 +57,28 @@ void ReadValue(sqlite3_stmt* AStmt, int ACol, TFieldData& AValue)
     }
 }
 
+// A first read, which takes the file's read lock in a transaction (and
+// fails on a file that is no database). Not a pragma: SQLite prepares a
+// pragma anew at every run.
+constexpr const char* kProbeSql = "SELECT 1 FROM sqlite_schema LIMIT 1";
+
+// A name as SQLite compares names: ASCII letters folded.
+std::string FoldedName(std::string_view AName)
+{
+    std::string folded(AName);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+// The file's size and modification time (nanoseconds).
+void FileStampOf(const struct stat& AInfo, std::int64_t& ASize, std::int64_t& AModified)
+{
+    ASize = static_cast<std::int64_t>(AInfo.st_size);
+    AModified = static_cast<std::int64_t>(AInfo.st_mtim.tv_sec) * 1'000'000'000 + AInfo.st_mtim.tv_nsec;
+}
+
 }  // namespace
 
 std::string QuoteIdent(std::string_view AName)
@@ -242,6 +264,31 @@ void TConnection::Fail(std::string_view AWhile) const
     throw EDatabaseError(message + " (" + FPath + ")");
 }
 
+TSchemaFacts* TConnection::SchemaFacts()
+{
+    if (sqlite3_get_autocommit(FDb))
+        return nullptr;
+    // Changes with every commit to the file, this connection's or anyone
+    // else's, as seen when the lock was taken.
+    unsigned version = 0;
+    if (sqlite3_file_control(FDb, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return nullptr;
+    if (!FFactsKnown || version != FFactsVersion) {
+        FFacts = TSchemaFacts{};
+        FFactsKnown = true;
+        FFactsVersion = version;
+    }
+    return &FFacts;
+}
+
+void TConnection::SetCacheKiB(std::int64_t AKiB)
+{
+    if (AKiB == FCacheKiB)
+        return;
+    Exec("PRAGMA cache_size = -" + std::to_string(AKiB));
+    FCacheKiB = AKiB;
+}
+
 TStatement TConnection::Prepare(std::string_view ASql) const
 {
     // Statements kept per connection: a text prepared before is lent again.
@@ -314,6 +361,14 @@ void TConnectionReturn::operator()(TConnection* AConnection) const noexcept
         idle = sqlite3_stmt_busy(stmt) == 0;
     if (!idle)
         return;
+    // The file as this connection leaves it: another writer that changes
+    // it without SQLite (a copy over it) is noticed at the next opening.
+    struct stat info {};
+    if (::lstat(connection->Path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return;
+    std::int64_t size = 0, modified = 0;
+    FileStampOf(info, size, modified);
+    connection->SetFileStamp(size, modified);
     try {
         const std::lock_guard<std::mutex> lock(PoolMutex());
         std::vector<TIdleConnection>& pool = Pool();
@@ -330,6 +385,8 @@ TConnectionLease AcquireConnection(const std::string& APath, const std::string& 
     // The file as it is now: a pooled connection serves only the same file.
     struct stat info {};
     if (::lstat(APath.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        std::int64_t size = 0, modified = 0;
+        FileStampOf(info, size, modified);
         std::unique_ptr<TConnection> found;
         std::vector<std::unique_ptr<TConnection>> stale;
         {
@@ -341,9 +398,14 @@ TConnectionLease AcquireConnection(const std::string& APath, const std::string& 
                 if (connection.Owner() != getpid() || now - it->Since > kIdleLimit) {
                     stale.push_back(std::move(it->Connection));
                     it = pool.erase(it);
-                } else if (!found && connection.Path() == APath && connection.ReadOnly() == AReadOnly &&
-                           connection.FileId()[0] == static_cast<std::uint64_t>(info.st_dev) &&
-                           connection.FileId()[1] == static_cast<std::uint64_t>(info.st_ino)) {
+                } else if (connection.Path() == APath && connection.ReadOnly() == AReadOnly &&
+                           (connection.FileId()[0] != static_cast<std::uint64_t>(info.st_dev) ||
+                            connection.FileId()[1] != static_cast<std::uint64_t>(info.st_ino) ||
+                            connection.FileStamp()[0] != size || connection.FileStamp()[1] != modified)) {
+                    // The file was replaced, or written since without SQLite.
+                    stale.push_back(std::move(it->Connection));
+                    it = pool.erase(it);
+                } else if (!found && connection.Path() == APath && connection.ReadOnly() == AReadOnly) {
                     found = std::move(it->Connection);
                     it = pool.erase(it);
                 } else {
@@ -391,78 +453,148 @@ TSqliteTable::TSqliteTable(const TOpenParams& AParams)
     FConnection.Exec("BEGIN");
     FOpening = true;
     FLocation = path;
+    {
+        TStatement probe = FConnection.Prepare(kProbeSql);
+        const int rc = sqlite3_step(probe.Get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            FConnection.Fail("Cannot read the list of tables");
+    }
     struct stat file {};
-    if (::stat(path.c_str(), &file) == 0) {
+    const bool statted = ::stat(path.c_str(), &file) == 0;
+    if (statted) {
         FFileId[0] = static_cast<std::uint64_t>(file.st_dev);
         FFileId[1] = static_cast<std::uint64_t>(file.st_ino);
     }
 
-    // The table and the index, by the names SQLite itself would resolve
-    // (ASCII case folded).
-    {
-        TStatement find = FConnection.Prepare(
-            "SELECT type, name, tbl_name FROM sqlite_schema WHERE (type = 'table' AND name = ?1 COLLATE NOCASE) "
-            "OR (type = 'index' AND name = ?2 COLLATE NOCASE)");
-        find.BindText(1, AParams.Table);
-        find.BindText(2, AParams.Index);
-        std::string indexOwner;
-        int rc;
-        while ((rc = sqlite3_step(find.Get())) == SQLITE_ROW) {
-            if (ColumnText(find.Get(), 0) == "table") {
-                FTable = ColumnText(find.Get(), 1);
-            } else {
-                FIndex = ColumnText(find.Get(), 1);
-                indexOwner = ColumnText(find.Get(), 2);
-            }
+    // The table, by the name SQLite itself would resolve (ASCII case
+    // folded), and its columns: as this connection read them before while
+    // the file is unchanged, else from the schema.
+    TSchemaFacts* facts = FConnection.SchemaFacts();
+    const std::string tableKey = FoldedName(AParams.Table);
+    const TSchemaFacts::TTableFacts* known = nullptr;
+    if (facts)
+        if (const auto found = facts->Tables.find(tableKey); found != facts->Tables.end())
+            known = &found->second;
+    if (known) {
+        FTable = known->Name;
+        FColumns = known->Columns;
+        FRowId = known->RowId;
+    } else {
+        {
+            TStatement find =
+                FConnection.Prepare("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+            find.BindText(1, AParams.Table);
+            const int rc = sqlite3_step(find.Get());
+            if (rc == SQLITE_ROW)
+                FTable = ColumnText(find.Get(), 0);
+            else if (rc != SQLITE_DONE)
+                FConnection.Fail("Cannot read the list of tables");
         }
-        if (rc != SQLITE_DONE)
-            FConnection.Fail("Cannot read the list of tables");
         if (FTable.empty())
             throw EDatabaseError("Table " + Quoted(AParams.Table) + " not found in " + path);
-        if (!AParams.Index.empty() && FIndex.empty())
-            throw EDatabaseError("Index " + Quoted(AParams.Index) + " not found in " + path);
-        if (!FIndex.empty() && !SameText(indexOwner, FTable))
-            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " belongs to table " + Quoted(indexOwner) +
-                                 ", not to " + Quoted(FTable));
-    }
-    // The columns, in order, with their declared types.
-    {
-        TStatement all = FConnection.Prepare("SELECT * FROM " + QuoteIdent(FTable));
-        for (int i = 0, n = sqlite3_column_count(all.Get()); i < n; ++i) {
-            const char* name = sqlite3_column_name(all.Get(), i);
-            const char* type = sqlite3_column_decltype(all.Get(), i);
-            FColumns.push_back(ColumnDef(name ? name : "", type ? type : ""));
+        // The columns, in order, with their declared types, from a
+        // statement made now: one kept from before could show an older
+        // schema.
+        {
+            sqlite3_stmt* all = nullptr;
+            const std::string sql = "SELECT * FROM " + QuoteIdent(FTable);
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &all, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(all);
+                FConnection.Fail("Cannot read the columns of table " + Quoted(FTable));
+            }
+            for (int i = 0, n = sqlite3_column_count(all); i < n; ++i) {
+                const char* name = sqlite3_column_name(all, i);
+                const char* type = sqlite3_column_decltype(all, i);
+                FColumns.push_back(ColumnDef(name ? name : "", type ? type : ""));
+            }
+            sqlite3_finalize(all);
         }
-    }
-    // A name for the rowid that no column shadows; a table without one
-    // cannot be browsed.
-    for (const char* alias : {"rowid", "_rowid_", "oid"}) {
-        if (std::none_of(FColumns.begin(), FColumns.end(), [&](const TFieldDef& c) { return SameText(c.Name, alias); })) {
-            FRowId = alias;
-            break;
+        // A name for the rowid that no column shadows; a table without one
+        // cannot be browsed.
+        for (const char* alias : {"rowid", "_rowid_", "oid"}) {
+            if (std::none_of(FColumns.begin(), FColumns.end(),
+                             [&](const TFieldDef& c) { return SameText(c.Name, alias); })) {
+                FRowId = alias;
+                break;
+            }
         }
-    }
-    {
-        sqlite3_stmt* probe = nullptr;
-        const std::string sql = "SELECT " + (FRowId.empty() ? std::string("rowid") : FRowId) + " FROM " + QuoteIdent(FTable);
-        const int rc = FRowId.empty() ? SQLITE_ERROR : sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr);
-        sqlite3_finalize(probe);
-        if (rc != SQLITE_OK)
-            throw EDatabaseError("Table " + Quoted(FTable) + " in " + path + " has no row numbers (rowid)");
+        {
+            sqlite3_stmt* probe = nullptr;
+            const std::string sql =
+                "SELECT " + (FRowId.empty() ? std::string("rowid") : FRowId) + " FROM " + QuoteIdent(FTable);
+            const int rc = FRowId.empty() ? SQLITE_ERROR : sqlite3_prepare_v2(db, sql.c_str(), -1, &probe, nullptr);
+            sqlite3_finalize(probe);
+            if (rc != SQLITE_OK)
+                throw EDatabaseError("Table " + Quoted(FTable) + " in " + path + " has no row numbers (rowid)");
+        }
+        if (facts)
+            facts->Tables[tableKey] = {FTable, FColumns, FRowId, -1};
     }
 
-    if (!FIndex.empty()) {
-        ReadIndexColumns(FIndex, FKeyColumns, FKeyCollations);
+    if (!AParams.Index.empty()) {
+        std::string owner;
+        if (!FindIndex(AParams.Index, FIndex, owner))
+            throw EDatabaseError("Index " + Quoted(AParams.Index) + " not found in " + path);
+        if (!SameText(owner, FTable))
+            throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " belongs to table " + Quoted(owner) +
+                                 ", not to " + Quoted(FTable));
+        IndexColumns(FIndex, FKeyColumns, FKeyCollations);
         if (FKeyColumns.empty())
             throw EDatabaseError("Index " + Quoted(FIndex) + " in " + path + " has no key columns");
     }
 
     // A page cache as large as the file (up to a limit): after the first
     // reads, searches and scrolling touch no disk.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) {
-        const std::int64_t kib = std::min<std::int64_t>(info.st_size / 1024 + 64, kMaxCacheKiB);
-        FConnection.Exec("PRAGMA cache_size = -" + std::to_string(kib));
+    if (statted)
+        FConnection.SetCacheKiB(std::min<std::int64_t>(file.st_size / 1024 + 64, kMaxCacheKiB));
+}
+
+bool TSqliteTable::FindIndex(const std::string& AIndex, std::string& AName, std::string& AOwner)
+{
+    TSchemaFacts* facts = FConnection.SchemaFacts();
+    const std::string key = FoldedName(AIndex);
+    if (facts)
+        if (const auto known = facts->Indexes.find(key); known != facts->Indexes.end()) {
+            AName = known->second.Name;
+            AOwner = known->second.Owner;
+            return true;
+        }
+    TStatement find =
+        FConnection.Prepare("SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
+    find.BindText(1, AIndex);
+    const int rc = sqlite3_step(find.Get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read the list of indexes");
+    if (rc == SQLITE_DONE)
+        return false;
+    AName = ColumnText(find.Get(), 0);
+    AOwner = ColumnText(find.Get(), 1);
+    if (facts) {
+        TSchemaFacts::TIndexFacts& index = facts->Indexes[key];
+        index.Name = AName;
+        index.Owner = AOwner;
+    }
+    return true;
+}
+
+void TSqliteTable::IndexColumns(const std::string& AName, std::vector<int>& AColumns,
+                                std::vector<std::string>& ACollations)
+{
+    TSchemaFacts* facts = FConnection.SchemaFacts();
+    TSchemaFacts::TIndexFacts* known = nullptr;
+    if (facts)
+        if (const auto found = facts->Indexes.find(FoldedName(AName)); found != facts->Indexes.end())
+            known = &found->second;
+    if (known && known->KeysKnown) {
+        AColumns = known->KeyColumns;
+        ACollations = known->KeyCollations;
+        return;
+    }
+    ReadIndexColumns(AName, AColumns, ACollations);
+    if (known) {
+        known->KeyColumns = AColumns;
+        known->KeyCollations = ACollations;
+        known->KeysKnown = true;
     }
 }
 
@@ -814,8 +946,8 @@ void TSqliteTable::BeginRead()
         // another connection keeps locked past the busy timeout fails the
         // batch once instead of each of its reads.
         FConnection.Exec("BEGIN");
-        TStatement probe = FConnection.Prepare("PRAGMA schema_version");
-        if (sqlite3_step(probe.Get()) != SQLITE_ROW) {
+        TStatement probe = FConnection.Prepare(kProbeSql);
+        if (const int rc = sqlite3_step(probe.Get()); rc != SQLITE_ROW && rc != SQLITE_DONE) {
             try {
                 FConnection.Fail("Cannot read table " + Quoted(FTable));
             } catch (const EDatabaseError&) {
@@ -854,23 +986,15 @@ const TSqliteTable::TIndexKey& TSqliteTable::IndexKey(const std::string& AIndex)
 {
     if (const auto known = FIndexKeys.find(AIndex); known != FIndexKeys.end())
         return known->second;
-    TStatement find =
-        FConnection.Prepare("SELECT name, tbl_name FROM sqlite_schema WHERE type = 'index' AND name = ?1 COLLATE NOCASE");
-    find.BindText(1, AIndex);
-    const int rc = sqlite3_step(find.Get());
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        FConnection.Fail("Cannot read the list of indexes");
-    if (rc == SQLITE_DONE)
+    std::string name, owner;
+    if (!FindIndex(AIndex, name, owner))
         throw EIndexUnusable("Index " + Quoted(AIndex) + " not found in " + FLocation);
-    const std::string name = ColumnText(find.Get(), 0);
-    const std::string owner = ColumnText(find.Get(), 1);
-    find = TStatement();
     if (!SameText(owner, FTable))
         throw EIndexUnusable("Index " + Quoted(name) + " in " + FLocation + " belongs to table " + Quoted(owner) +
                              ", not to " + Quoted(FTable));
     std::vector<int> columns;
     std::vector<std::string> collations;
-    ReadIndexColumns(name, columns, collations);
+    IndexColumns(name, columns, collations);
     if (columns.empty())
         throw EIndexUnusable("Index " + Quoted(name) + " in " + FLocation + " has no key columns");
     return FIndexKeys[AIndex] = TIndexKey{columns[0], collations[0]};
@@ -882,6 +1006,13 @@ bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
     // row once, a few times faster per row than a search. The rowid range
     // bounds the number of rows from above at the cost of two descents.
     constexpr std::int64_t kRowsPerSearch = 8;
+    TSchemaFacts* facts = FConnection.SchemaFacts();
+    TSchemaFacts::TTableFacts* table = nullptr;
+    if (facts)
+        if (const auto found = facts->Tables.find(FoldedName(FTable)); found != facts->Tables.end())
+            table = &found->second;
+    if (FRowEstimate < 0 && table)
+        FRowEstimate = table->RowEstimate;
     if (FRowEstimate < 0) {
         if (!FRange)
             FRange = FConnection.Prepare(RangeSql());
@@ -894,6 +1025,8 @@ bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
         FRange.Reset();
         if (rc != SQLITE_ROW)
             FConnection.Fail("Cannot read table " + Quoted(FTable));
+        if (table)
+            table->RowEstimate = FRowEstimate;
     }
     return FRowEstimate <= static_cast<std::int64_t>(AKeys) * kRowsPerSearch;
 }

@@ -5,7 +5,8 @@
 //                  a text is ever prepared; a text with more is refused), or
 //                  one lent by its connection's cache
 //   TConnection    a hardened connection to an existing file, with the
-//                  statements it prepared kept for the next use
+//                  statements it prepared and the schema it read kept for
+//                  the next use
 //   the pool       idle connections of this process, by file, reused by the
 //                  next opening of the same file
 //   TSqliteTable   one open table: its columns, its index, the key search,
@@ -73,6 +74,27 @@ private:
     bool* FInUse = nullptr;
 };
 
+// What a connection has read of a file's schema, kept while the file has
+// not changed: tables and indexes by their names folded to lower case
+// (ASCII, as SQLite compares them), as the openings found them.
+struct TSchemaFacts {
+    struct TTableFacts {
+        std::string Name;  // as the schema spells it
+        std::vector<TFieldDef> Columns;
+        std::string RowId;  // an unshadowed name of the rowid
+        std::int64_t RowEstimate = -1;  // rows, as the rowid range tells; -1 unknown
+    };
+    struct TIndexFacts {
+        std::string Name;   // as the schema spells it
+        std::string Owner;  // its table
+        bool KeysKnown = false;
+        std::vector<int> KeyColumns;  // positions from 0 in the owner's columns
+        std::vector<std::string> KeyCollations;
+    };
+    std::unordered_map<std::string, TTableFacts> Tables;
+    std::unordered_map<std::string, TIndexFacts> Indexes;
+};
+
 class TConnection {
 public:
     // Opens an existing file, never creating one, refusing symbolic links.
@@ -101,6 +123,24 @@ public:
     void SetPoolable(bool APoolable) { FPoolable = APoolable; }
     // The process that opened it.
     pid_t Owner() const { return FOwner; }
+    // What this connection read of the schema, while the file is the one
+    // it read it from: inside a transaction that holds the file's lock,
+    // after a change to the file by anyone (SQLite's data version) the
+    // facts start afresh. Outside one it answers nothing: the file may
+    // have changed unseen.
+    TSchemaFacts* SchemaFacts();
+    // The file's size and modification time when the connection was last
+    // at rest: a file written in place by other means than SQLite is not
+    // read through a connection that knew it before.
+    // The page cache size last set, in KiB; -1 for the library's default.
+    std::int64_t CacheKiB() const { return FCacheKiB; }
+    void SetCacheKiB(std::int64_t AKiB);
+    const std::int64_t* FileStamp() const { return FFileStamp; }
+    void SetFileStamp(std::int64_t ASize, std::int64_t AModified)
+    {
+        FFileStamp[0] = ASize;
+        FFileStamp[1] = AModified;
+    }
 
 private:
     struct TCached {
@@ -114,7 +154,12 @@ private:
     bool FPoolable = true;
     pid_t FOwner = 0;
     std::uint64_t FFileId[2] = {0, 0};
+    std::int64_t FFileStamp[2] = {-1, -1};
+    std::int64_t FCacheKiB = -1;
     mutable std::unordered_map<std::string, std::unique_ptr<TCached>> FCache;
+    TSchemaFacts FFacts;
+    bool FFactsKnown = false;
+    unsigned FFactsVersion = 0;  // the data version they were read at
 };
 
 // Hands a connection back to the pool when its table closes, or closes it.
@@ -174,6 +219,13 @@ private:
     // when it covers only part of the table or has a key that is no column.
     void ReadIndexColumns(const std::string& AIndex, std::vector<int>& AColumns,
                           std::vector<std::string>& ACollations);
+    // The index named AIndex (any case) and its table, from the schema or
+    // the connection's facts; false when there is none. Raises
+    // EDatabaseError when the schema cannot be read.
+    bool FindIndex(const std::string& AIndex, std::string& AName, std::string& AOwner);
+    // As ReadIndexColumns for the index AName of this table, from the
+    // connection's facts when they hold it.
+    void IndexColumns(const std::string& AName, std::vector<int>& AColumns, std::vector<std::string>& ACollations);
     // The first key of the index of this table named AIndex, read once per
     // opening; raises EDatabaseError when there is no such index.
     const TIndexKey& IndexKey(const std::string& AIndex);
