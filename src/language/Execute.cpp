@@ -208,6 +208,21 @@ struct TLookupCache {
     };
     std::map<std::pair<std::string, int>, TPair> Pairs;
     std::size_t Keys = 0;
+    // The lists a run fills, kept at their size for the next run: a large
+    // form's run then neither grows them nor has fresh memory mapped for
+    // them. Empty between runs.
+    TBatchedRun::TBuffers Buffers;
+
+    // Forgets every lookup, for a table known as ADatabase and ATable with
+    // the change stamp AStamp.
+    void Reset(const std::string& ADatabase, const std::string& ATable, const std::string& AStamp)
+    {
+        Database = ADatabase;
+        Table = ATable;
+        Stamp = AStamp;
+        Pairs.clear();
+        Keys = 0;
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -215,22 +230,30 @@ struct TLookupCache {
 
 TBatchedRun::TBatchedRun(const TLanguageDialog& ADialog, TTable& ATable, const TStrings& AColumns,
                          std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes,
-                         TSlotMemory& ARemembered)
+                         TSlotMemory& ARemembered, TBuffers& ABuffers)
     : FDialog(ADialog),
       FTable(ATable),
       FColumns(AColumns),
       FSourceLanguage(std::move(ASourceLanguage)),
       FTargetColumn(ATargetColumn),
       FOutcomes(AOutcomes),
-      FRemembered(ARemembered)
+      FRemembered(ARemembered),
+      FSlots(ABuffers.Slots),
+      FReads(ABuffers.Reads)
 {
+}
+
+TBatchedRun::~TBatchedRun()
+{
+    FSlots.clear();
+    FReads.clear();
 }
 
 void TBatchedRun::LookUp(TComponent* ARoot)
 {
     // Paths cost a walk up the tree for each component: made here only for
     // an observer, else for the texts not found (SlotPath).
-    FSlots = CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()));
+    CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()), FSlots);
     const std::size_t count = FSlots.size();
     FReads.assign(count, TRead{});
     // Sized once, before any read points into it.
@@ -240,24 +263,19 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     // it: its text is known once that slot's lookup is.
     // A chain of them (a field that many grids show) takes as many rounds;
     // a round whose keys are all known sends nothing.
-    std::vector<int> rounds(count, 0);
     std::vector<std::vector<std::size_t>> laterRounds;  // the slots of rounds 1, 2, ...
     for (std::size_t i = 0; i < count; ++i)
         if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
-            const int round = rounds[i] = rounds[static_cast<std::size_t>(earlier)] + 1;
+            const int round = FReads[i].Round = FReads[static_cast<std::size_t>(earlier)].Round + 1;
             if (laterRounds.size() < static_cast<std::size_t>(round))
                 laterRounds.resize(static_cast<std::size_t>(round));
             laterRounds[static_cast<std::size_t>(round - 1)].push_back(i);
         }
     std::vector<std::string> keys;
-    std::vector<std::size_t> firstRound;
-    for (std::size_t i = 0; i < count; ++i)
-        if (rounds[i] == 0)
-            firstRound.push_back(i);
     for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
         keys.clear();
         searched.clear();
-        for (const std::size_t i : round == 0 ? firstRound : laterRounds[round - 1]) {
+        const auto readSlot = [&](std::size_t i) {
             const TTextSlot& slot = FSlots[i];
             TRead& read = FReads[i];
             read.Text = round == 0 ? slot.Get() : TextAfter(i);
@@ -267,10 +285,10 @@ void TBatchedRun::LookUp(TComponent* ARoot)
                 read.OtherKey = SlotKey(slot, read.Text);
             read.LookedUp = IsLookedUp(slot, read.Key());
             if (!read.LookedUp)
-                continue;
+                return;
             if (TRemembered& remembered = FRemembered[i]; remembered.Known && remembered.Key == read.Key()) {
                 read.Outcome = &remembered.Outcome;
-                continue;
+                return;
             }
             // Each key once: its place in the outcomes now, its text when
             // it is resolved.
@@ -279,6 +297,14 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             searched.push_back(i);
             if (isNew)
                 keys.push_back(read.Key());
+        };
+        if (round == 0) {
+            for (std::size_t i = 0; i < count; ++i)
+                if (FReads[i].Round == 0)
+                    readSlot(i);
+        } else {
+            for (const std::size_t i : laterRounds[round - 1])
+                readSlot(i);
         }
         Resolve(keys);
         for (const std::size_t i : searched) {
@@ -505,18 +531,18 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     detail::TLookupCache& cache = *FLookupCache;
     if (stamp.empty() || stamp != cache.Stamp || cache.Database != FDatabase || cache.Table != FTable ||
         cache.Keys > detail::kMaxCachedKeys)
-        cache = detail::TLookupCache{FDatabase, FTable, stamp, {}, 0};
+        cache.Reset(FDatabase, FTable, stamp);
     detail::TLookupCache::TPair uncached;
     detail::TLookupCache::TPair& pair = stamp.empty() ? uncached : cache.Pairs[{sourceLanguage, column}];
     detail::TOutcomes& outcomes = pair.Outcomes;
     const std::size_t known = outcomes.size();
 
     detail::TBatchedRun run(*this, *state.TranslationTable, *state.LanguageColumns, sourceLanguage, column, outcomes,
-                            pair.Remembered);
+                            pair.Remembered, cache.Buffers);
     try {
         run.LookUp(AComponent);
     } catch (const detail::ELookupFailed&) {
-        cache = detail::TLookupCache{};
+        cache.Reset({}, {}, {});
         MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
         return false;
     }

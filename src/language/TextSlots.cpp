@@ -77,15 +77,15 @@ class TCollector {
 public:
     // AComponents: about how many components the walk will meet, so that
     // its list is made once. AWithPaths: whether slots get their Path.
-    TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths)
-        : FOptions(AOptions), FWithPaths(AWithPaths)
+    // AInto: the list the slots go to, emptied first.
+    TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths, std::vector<TTextSlot>& AInto)
+        : FOptions(AOptions), FSlots(AInto), FWithPaths(AWithPaths)
     {
+        FSlots.clear();
         FSlots.reserve(2 * AComponents);
     }
 
     bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
-
-    std::vector<TTextSlot> Take() { return std::move(FSlots); }
 
     // AReadBack: what AGet answers right after ASet(s), when it is not the
     // short string of s.
@@ -259,7 +259,7 @@ private:
     }
 
     TControlTypeOptions FOptions;
-    std::vector<TTextSlot> FSlots;
+    std::vector<TTextSlot>& FSlots;
     // A slot's storage: the component and the property.
     struct TStorageHash {
         std::size_t operator()(const std::pair<const TComponent*, std::string>& AKey) const
@@ -430,16 +430,24 @@ void TCollector::Menus(TCustomForm& AForm)
 
 }  // namespace
 
-std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths)
+void CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
+                      std::vector<TTextSlot>& AInto)
 {
-    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0, AWithPaths);
+    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0, AWithPaths,
+                         AInto);
     if (auto* form = dynamic_cast<TForm*>(ARoot))
         collector.Menus(*form);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))
         collector.Controls(*windowed);
     if (auto* label = dynamic_cast<TLabel*>(ARoot); label && collector.Accepts(acceptTLabel))
         collector.Label(*label);
-    return collector.Take();
+}
+
+std::vector<TTextSlot> CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths)
+{
+    std::vector<TTextSlot> slots;
+    CollectTextSlots(ARoot, AOptions, AWithPaths, slots);
+    return slots;
 }
 
 std::string SlotPath(const TTextSlot& ASlot)

@@ -76,6 +76,10 @@ bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey);
 // (SlotPath tells it when needed), which spares a run that asks for no
 // path the cost of making them.
 std::vector<TTextSlot> CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths = true);
+// The same slots into AInto, which is emptied first and keeps its room:
+// a caller that walks a large form again and again reuses one list.
+void CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
+                      std::vector<TTextSlot>& AInto);
 
 // ASlot's Path, also when it was collected without.
 std::string SlotPath(const TTextSlot& ASlot);

@@ -94,22 +94,34 @@ struct ELookupFailed {};
 // run leaves its own keys and outcomes in it.
 class TBatchedRun {
 public:
+    struct TRead {
+        std::string Text;
+        std::string OtherKey;  // the key, when it is not the text
+        bool KeyIsText = true;
+        bool LookedUp = false;
+        int Round = 0;  // 0, or one more than the round of the slot it reads the outcome of
+        const std::optional<std::string>* Outcome = nullptr;  // into the outcomes or ARemembered
+        const std::string& Key() const { return KeyIsText ? Text : OtherKey; }
+    };
+    // The run's lists: its slots and what it read of each. Left empty by
+    // the run, with their room kept for the next.
+    struct TBuffers {
+        std::vector<TTextSlot> Slots;
+        std::vector<TRead> Reads;
+    };
+
     TBatchedRun(const TLanguageDialog& ADialog, vcl::TTable& ATable, const vcl::TStrings& AColumns,
-                std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes, TSlotMemory& ARemembered);
+                std::string ASourceLanguage, int ATargetColumn, TOutcomes& AOutcomes, TSlotMemory& ARemembered,
+                TBuffers& ABuffers);
+    ~TBatchedRun();
+    TBatchedRun(const TBatchedRun&) = delete;
+    TBatchedRun& operator=(const TBatchedRun&) = delete;
     // Raises ELookupFailed when the table fails; errors reading the texts
     // propagate.
     void LookUp(vcl::TComponent* ARoot);
     void Apply() const;
 
 private:
-    struct TRead {
-        std::string Text;
-        std::string OtherKey;  // the key, when it is not the text
-        bool KeyIsText = true;
-        bool LookedUp = false;
-        const std::optional<std::string>* Outcome = nullptr;  // into the outcomes
-        const std::string& Key() const { return KeyIsText ? Text : OtherKey; }
-    };
     // The text slot ASlot reads once the slot whose outcome it reads is done.
     std::string TextAfter(std::size_t ASlot) const;
     // Looks AKeys (distinct, not known yet) up and records their outcomes.
@@ -122,8 +134,8 @@ private:
     int FTargetColumn;
     TOutcomes& FOutcomes;
     TSlotMemory& FRemembered;
-    std::vector<TTextSlot> FSlots;
-    std::vector<TRead> FReads;
+    std::vector<TTextSlot>& FSlots;
+    std::vector<TRead>& FReads;
     bool FFallbacksKnown = false;
     std::vector<std::string> FFallbacks;  // index names, in table order
 };
