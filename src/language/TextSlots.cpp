@@ -94,7 +94,8 @@ public:
              bool AGridTitle = false, int AReadsResultOf = -1,
              std::function<std::string(const std::string&)> AReadBack = {})
     {
-        TTextSlot slot;
+        // Made in place: a large form's walk moves no slot.
+        TTextSlot& slot = FSlots.emplace_back();
         slot.Component = &AComponent;
         if (FWithPaths)
             slot.Path = PathOf(AComponent) + '.' + AProperty;
@@ -106,17 +107,17 @@ public:
         slot.ReadsResultOf = AReadsResultOf;
         // Only a grid title's storage may come again.
         if (AGridTitle) {
-            const auto [written, isNew] = FWritten.try_emplace({&AComponent, slot.Property}, int(FSlots.size()));
+            const int index = int(FSlots.size()) - 1;
+            const auto [written, isNew] = FWritten.try_emplace({&AComponent, slot.Property}, index);
             if (!isNew) {
                 slot.ReadsResultOf = written->second;
-                written->second = int(FSlots.size());
+                written->second = index;
             }
         }
         if (slot.ReadsResultOf >= 0)
             slot.ReadAfter = AReadBack ? std::move(AReadBack)
                                        : std::function<std::string(const std::string&)>(
                                              [](const std::string& s) { return ShortString(s); });
-        FSlots.push_back(std::move(slot));
     }
 
     template <class T>
@@ -270,6 +271,8 @@ private:
     std::unordered_map<std::pair<const TComponent*, std::string>, int, TStorageHash> FWritten;  // -> its last slot
     std::unordered_map<const TCustomRadioGroup*, int> FGroupItems;  // group -> its Items[0] slot
     std::unordered_map<const TClassInfo*, TClassFacts> FFacts;
+    const TClassInfo* FLastClass = nullptr;  // the class FactsOf answered last, and its facts
+    const TClassFacts* FLastFacts = nullptr;
     bool FWithPaths;
     std::unordered_map<const TComponent*, std::string> FPaths;
     std::unordered_map<const TComponent*, int> FChildIndex;  // unnamed controls: their place in their parent
@@ -361,7 +364,13 @@ static_assert(std::size(kRules) == 14);
 
 const TCollector::TClassFacts& TCollector::FactsOf(TControl& AControl)
 {
-    const auto [facts, isNew] = FFacts.try_emplace(&AControl.ClassType());
+    // Neighbours are often of one class (a column of labels).
+    const TClassInfo* classInfo = &AControl.ClassType();
+    if (classInfo == FLastClass)
+        return *FLastFacts;
+    const auto [facts, isNew] = FFacts.try_emplace(classInfo);
+    FLastClass = classInfo;
+    FLastFacts = &facts->second;
     if (isNew) {
         for (const TRule& rule : kRules)
             if (rule.Matches(AControl)) {
