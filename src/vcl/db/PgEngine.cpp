@@ -722,10 +722,19 @@ void TPgTable::Open(const TOpenParams& AParams)
     std::string signature;
 
     // The table: in the first schema of the search path that has one of
-    // that name, exactly or else with ASCII case folded.
+    // that name, exactly or else with ASCII case folded. The name as it
+    // stands in the first schema is found through the catalog's index; only
+    // when it is not there does the server read the list of all tables.
     {
         TPgResult found = FConnection.ExecPrepared(
             "Cannot read the list of tables",
+            "WITH f AS (SELECT c.oid, c.relnamespace, c.relname, c.relkind, c.reltuples, c.relpages "
+            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE n.nspname = $4 AND c.relname = $2::pg_catalog.name AND c.relkind IN ('r', 'p', 'v', 'm', 'f')), "
+            "t AS (SELECT * FROM f UNION ALL SELECT c.oid, c.relnamespace, c.relname, c.relkind, c.reltuples, c.relpages "
+            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE NOT EXISTS (SELECT FROM f) AND n.nspname = ANY ($1::pg_catalog.text[]) "
+            "AND pg_catalog.lower(c.relname) = pg_catalog.lower($2) AND c.relkind IN ('r', 'p', 'v', 'm', 'f')) "
             "SELECT c.oid, n.nspname, c.relname, c.relkind, c.reltuples, c.relpages, n.oid, "
             "CASE WHEN c.oid = $3::pg_catalog.oid THEN " + lockOf("c.oid") + " END, "
             "CASE WHEN c.oid = $3::pg_catalog.oid THEN (SELECT x.oid FROM pg_catalog.pg_class x "
@@ -741,10 +750,9 @@ void TPgTable::Open(const TOpenParams& AParams)
             "':' || i.indkey::pg_catalog.text || ':' || i.indcollation::pg_catalog.text || ':' || i.indnkeyatts || ':' || "
             "(i.indpred IS NULL), ',' ORDER BY i.indexrelid) FROM pg_catalog.pg_index i "
             "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid), '') END "
-            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = ANY ($1::pg_catalog.text[]) AND pg_catalog.lower(c.relname) = pg_catalog.lower($2) "
-            "AND c.relkind IN ('r', 'p', 'v', 'm', 'f')",
-            {schemaList, wanted, std::to_string(cachedOid)});
+            "FROM t AS c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace",
+            {schemaList, wanted, std::to_string(cachedOid),
+             FConnection.SearchPath().empty() ? std::string() : FConnection.SearchPath().front()});
         int best = -1;
         for (const std::string& schema : FConnection.SearchPath()) {
             int exact = -1, folded = -1, foldedCount = 0;
