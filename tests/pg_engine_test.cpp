@@ -347,6 +347,53 @@ TEST_F(PgEngine, AnOpeningSeesEveryChangeToTheCatalogSinceTheLastOpening)
     }
 }
 
+TEST_F(PgEngine, AReadBatchSeesOneSnapshotAndEndsItsTransactionWithoutLosingAWrite)
+{
+    TTable table(nullptr);
+    table.SetDatabaseName(Db.DatabaseName() + " application_name=batched");
+    table.SetTableName("STRINGS");
+    table.SetIndexName("STRINGS_ENG");
+    table.Open();
+    const auto other = [&](const std::string& ASql) { Db.Pg().Exec(ASql); };
+    const auto openTransactions = [&] {
+        return Db.Pg().Query("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'batched' AND "
+                             "state LIKE 'idle in transaction%'");
+    };
+    {
+        TTable::TReadBatch batch(table);
+        EXPECT_EQ(Lookup(table, "Much", 1), "Mycket");
+        // Another session's change after the batch's first read is not seen
+        // by the batch.
+        other("UPDATE \"STRINGS\" SET \"SWE\" = 'Mycket!' WHERE \"ENG\" = 'Much'");
+        EXPECT_EQ(table.LookUpTexts("STRINGS_ENG", {"Much"}, 1).front(), "Mycket");
+    }
+    // After the batch, it is; and the batch's transaction is over.
+    EXPECT_EQ(Lookup(table, "Much", 1), "Mycket!");
+    EXPECT_EQ(openTransactions(), "0");
+    {
+        // A batch that sends nothing begins nothing.
+        TTable::TReadBatch batch(table);
+    }
+    EXPECT_EQ(openTransactions(), "0");
+    {
+        // A write in a batch is committed when the batch ends, not later.
+        TTable::TReadBatch batch(table);
+        ASSERT_EQ(Lookup(table, "Only", 1), "Bara");
+        table.Edit();
+        table.Fields(1)->SetAsString("Bara nu");
+        table.Post();
+    }
+    EXPECT_EQ(Db.Pg().Query("SELECT \"SWE\" FROM \"STRINGS\" WHERE \"ENG\" = 'Only'"), "Bara nu");
+    // The session, back in the pool, serves the next opening.
+    table.Close();
+    TTable again(nullptr);
+    again.SetDatabaseName(Db.DatabaseName() + " application_name=batched");
+    again.SetTableName("STRINGS");
+    again.SetIndexName("STRINGS_ENG");
+    again.Open();
+    EXPECT_EQ(Lookup(again, "Only", 1), "Bara nu");
+}
+
 TEST_F(PgEngine, AnExclusiveOpeningKeepsOtherOpeningsOut)
 {
     const auto table = [&](bool AExclusive) {

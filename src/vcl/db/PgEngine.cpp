@@ -343,26 +343,45 @@ TPool& Pool()
     return pool;
 }
 
+// Reads what the server answered to a command sent without waiting.
+void Settle(TPgSession& ASession) noexcept
+{
+    if (!ASession.Unread)
+        return;
+    ASession.Unread = false;
+    while (PGresult* result = PQgetResult(ASession.Conn))
+        PQclear(result);
+}
+
 std::unique_ptr<TPgSession> TakeIdle(const std::string& ADatabase)
 {
     TPool& pool = Pool();
-    const std::lock_guard<std::mutex> guard(pool.Lock);
-    const auto now = std::chrono::steady_clock::now();
-    std::unique_ptr<TPgSession> found;
-    for (auto it = pool.Idle.begin(); it != pool.Idle.end();) {
-        TPgSession& session = **it;
-        const bool stale = session.Owner != getpid() || now - session.IdleSince > kIdleLimit ||
-                           PQstatus(session.Conn) != CONNECTION_OK;
-        if (stale) {
-            it = pool.Idle.erase(it);
-        } else if (!found && session.Database == ADatabase) {
-            found = std::move(*it);
-            it = pool.Idle.erase(it);
-        } else {
-            ++it;
+    while (true) {
+        std::unique_ptr<TPgSession> found;
+        {
+            const std::lock_guard<std::mutex> guard(pool.Lock);
+            const auto now = std::chrono::steady_clock::now();
+            for (auto it = pool.Idle.begin(); it != pool.Idle.end();) {
+                TPgSession& session = **it;
+                const bool stale = session.Owner != getpid() || now - session.IdleSince > kIdleLimit ||
+                                   PQstatus(session.Conn) != CONNECTION_OK;
+                if (stale) {
+                    it = pool.Idle.erase(it);
+                } else if (!found && session.Database == ADatabase) {
+                    found = std::move(*it);
+                    it = pool.Idle.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
+        if (!found)
+            return nullptr;
+        // The commit its last read batch sent, answered meanwhile.
+        Settle(*found);
+        if (PQstatus(found->Conn) == CONNECTION_OK && PQtransactionStatus(found->Conn) == PQTRANS_IDLE)
+            return found;
     }
-    return found;
 }
 
 void ReturnIdle(std::unique_ptr<TPgSession> ASession)
@@ -535,9 +554,24 @@ TPgConnection::TPgConnection(const std::string& ADatabase)
 
 TPgConnection::~TPgConnection()
 {
+    // A session whose commit is still on its way goes back as it is: the
+    // next opening that takes it reads the answer.
     if (FSession && FSession->Owner == getpid() && PQstatus(FSession->Conn) == CONNECTION_OK &&
-        PQtransactionStatus(FSession->Conn) == PQTRANS_IDLE)
+        (FSession->Unread || PQtransactionStatus(FSession->Conn) == PQTRANS_IDLE))
         ReturnIdle(std::move(FSession));
+}
+
+void TPgConnection::SendQuietly(const char* ASql) noexcept
+{
+    Settle(*FSession);
+    if (PQsendQuery(FSession->Conn, ASql) == 1)
+        FSession->Unread = true;
+}
+
+PGTransactionStatusType TPgConnection::TransactionStatus() const
+{
+    Settle(*FSession);
+    return PQtransactionStatus(FSession->Conn);
 }
 
 void TPgConnection::Reconnect()
@@ -604,6 +638,7 @@ void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
 TPgResult TPgConnection::Exec(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams,
                               const std::vector<Oid>& AParamTypes, bool AShared)
 {
+    Settle(*FSession);
     std::vector<const char*> values;
     values.reserve(AParams.size());
     for (const std::optional<std::string>& param : AParams)
@@ -612,34 +647,104 @@ TPgResult TPgConnection::Exec(std::string_view AWhile, const std::string& ASql, 
     types.resize(AParams.size(), 0);
     const int count = static_cast<int>(AParams.size());
     PGconn* conn = FSession->Conn;
-    TPgResult result;
+    // The statement's name when it is prepared, and the key and name it is
+    // to be prepared under when it is not yet.
     const std::string* name = nullptr;
+    std::string key, fresh;
     if (AShared) {
-        std::string key = ASql;
+        key = ASql;
         for (Oid type : types)
             key += "\x1f" + std::to_string(type);
-        auto known = FSession->Prepared.find(key);
-        if (known == FSession->Prepared.end() && FSession->Prepared.size() < kMaxPrepared) {
-            std::string fresh = "vcl_" + std::to_string(++FSession->NextName);
-            TPgResult prepared(PQprepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()));
-            if (PQresultStatus(prepared.Get()) != PGRES_COMMAND_OK)
-                Fail(AWhile, prepared.Get());
-            known = FSession->Prepared.emplace(std::move(key), std::move(fresh)).first;
-        }
-        if (known != FSession->Prepared.end())
+        if (const auto known = FSession->Prepared.find(key); known != FSession->Prepared.end())
             name = &known->second;
+        else if (FSession->Prepared.size() < kMaxPrepared)
+            fresh = "vcl_" + std::to_string(++FSession->NextName);
     }
-    if (name)
-        result = TPgResult(PQexecPrepared(conn, name->c_str(), count, values.data(), nullptr, nullptr, 0));
-    else
-        result = TPgResult(PQexecParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr, nullptr, 0));
+    const auto prepared = [&] {
+        name = &FSession->Prepared.emplace(std::move(key), std::move(fresh)).first->second;
+    };
+    TPgResult result;
+    if (FDeferred.empty()) {
+        if (!fresh.empty()) {
+            TPgResult made(PQprepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()));
+            if (PQresultStatus(made.Get()) != PGRES_COMMAND_OK)
+                Fail(AWhile, made.Get());
+            prepared();
+        }
+        if (name)
+            result = TPgResult(PQexecPrepared(conn, name->c_str(), count, values.data(), nullptr, nullptr, 0));
+        else
+            result = TPgResult(PQexecParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr, nullptr, 0));
+    } else {
+        // The deferred commands, the preparing and the statement in one
+        // round trip: libpq's pipeline, whose results come in the order
+        // sent, each followed by an end, then the sync's.
+        const std::vector<std::string> deferred = std::move(FDeferred);
+        FDeferred.clear();
+        if (PQenterPipelineMode(conn) != 1)
+            Fail(AWhile, nullptr);
+        bool sent = true;
+        for (const std::string& command : deferred)
+            sent = sent && PQsendQueryParams(conn, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        if (!fresh.empty())
+            sent = sent && PQsendPrepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()) == 1;
+        const char* statement = !fresh.empty() ? fresh.c_str() : name ? name->c_str() : nullptr;
+        sent = sent && (statement ? PQsendQueryPrepared(conn, statement, count, values.data(), nullptr, nullptr, 0)
+                                  : PQsendQueryParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr,
+                                                      nullptr, 0)) == 1;
+        sent = sent && PQpipelineSync(conn) == 1;
+        const std::size_t expected = deferred.size() + (fresh.empty() ? 1 : 2);
+        std::vector<TPgResult> results;
+        std::size_t ends = 0;
+        while (sent && ends <= expected) {
+            PGresult* next = PQgetResult(conn);
+            if (!next) {
+                ++ends;
+                if (PQstatus(conn) == CONNECTION_BAD)
+                    break;
+                continue;
+            }
+            if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+                PQclear(next);
+                break;
+            }
+            results.emplace_back(next);
+        }
+        while (PQexitPipelineMode(conn) != 1 && PQstatus(conn) == CONNECTION_OK)
+            while (PGresult* left = PQgetResult(conn))
+                PQclear(left);
+        if (results.size() != expected)
+            Fail(AWhile, results.empty() ? nullptr : results.back().Get());
+        for (std::size_t i = 0; i + 1 < results.size(); ++i) {
+            const ExecStatusType status = PQresultStatus(results[i].Get());
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                Fail(AWhile, results[i].Get());
+        }
+        if (!fresh.empty())
+            prepared();
+        result = std::move(results.back());
+    }
     const ExecStatusType status = PQresultStatus(result.Get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         Fail(AWhile, result.Get());
     return result;
 }
 
-void TPgConnection::ExecQuietly(const char* ASql) noexcept { PQclear(PQexec(FSession->Conn, ASql)); }
+void TPgConnection::ExecQuietly(const char* ASql) noexcept
+{
+    Settle(*FSession);
+    for (const std::string& deferred : FDeferred)
+        PQclear(PQexec(FSession->Conn, deferred.c_str()));
+    FDeferred.clear();
+    PQclear(PQexec(FSession->Conn, ASql));
+}
+
+bool TPgConnection::Undefer() noexcept
+{
+    const bool deferred = !FDeferred.empty();
+    FDeferred.clear();
+    return deferred;
+}
 
 // ---------------------------------------------------------------------------
 // TPgTable: opening
@@ -673,7 +778,7 @@ TPgTable::~TPgTable()
         } catch (const EDatabaseError&) {
         }
     }
-    if (PQtransactionStatus(FConnection.Conn()) != PQTRANS_IDLE)
+    if (!FConnection.Committing() && PQtransactionStatus(FConnection.Conn()) != PQTRANS_IDLE)
         FConnection.ExecQuietly("ROLLBACK");
 }
 
@@ -1289,6 +1394,7 @@ TPgResult TPgTable::Write(std::string_view AWhile, const std::string& ASql, cons
                                  FLocation + ")");
     if (!InTransaction())
         return FConnection.Exec(AWhile, ASql, AParams);
+    FWroteInBatch = true;
     FConnection.Exec(AWhile, "SAVEPOINT vcl_post");
     try {
         TPgResult result = FConnection.Exec(AWhile, ASql, AParams);
@@ -1357,8 +1463,11 @@ void TPgTable::BeginRead()
 {
     // Repeatable read: every read of the batch sees one snapshot, the one
     // its first statement takes.
-    if (FReadDepth == 0 && !FInTransaction)
-        FConnection.Exec("Cannot read table " + Quoted(FTable), "BEGIN ISOLATION LEVEL REPEATABLE READ");
+    // The BEGIN goes with the batch's first statement, in its round trip.
+    if (FReadDepth == 0 && !FInTransaction) {
+        FConnection.Defer("BEGIN ISOLATION LEVEL REPEATABLE READ");
+        FWroteInBatch = false;
+    }
     ++FReadDepth;
 }
 
@@ -1366,8 +1475,15 @@ void TPgTable::EndRead() noexcept
 {
     if (FReadDepth == 0 || --FReadDepth > 0 || FInTransaction)
         return;
+    // A batch that sent nothing began no transaction.
+    if (FConnection.Undefer())
+        return;
     const PGTransactionStatusType status = FConnection.TransactionStatus();
-    if (status == PQTRANS_INTRANS)
+    // A batch that only read commits without waiting for the answer: it
+    // is read with the session's next statement.
+    if (status == PQTRANS_INTRANS && !FWroteInBatch)
+        FConnection.SendQuietly("COMMIT");
+    else if (status == PQTRANS_INTRANS)
         FConnection.ExecQuietly("COMMIT");
     else if (status != PQTRANS_IDLE)
         FConnection.ExecQuietly("ROLLBACK");

@@ -114,6 +114,7 @@ struct TPgSession {
     std::vector<std::string> SearchPath;      // schemas its own search_path named, in order
     std::unordered_map<std::string, std::string> Prepared;  // statement text -> name
     int NextName = 0;
+    bool Unread = false;  // a command was sent whose answer is not read yet
     std::chrono::steady_clock::time_point IdleSince;
     ~TPgSession();
 };
@@ -151,7 +152,18 @@ public:
     }
     // Runs a command and ignores its outcome (ROLLBACK and the like).
     void ExecQuietly(const char* ASql) noexcept;
-    PGTransactionStatusType TransactionStatus() const { return PQtransactionStatus(FSession->Conn); }
+    // Sends a command and goes on: its answer is read before anything else
+    // is sent on the session, also by the next opening that takes it from
+    // the pool. For a COMMIT of reads, whose outcome changes nothing.
+    void SendQuietly(const char* ASql) noexcept;
+    // Whether a command sent so is still unanswered.
+    bool Committing() const { return FSession->Unread; }
+    // Sends the command ASql (no parameters) ahead of the next statement,
+    // in its round trip; a failure of it is that statement's. Undefer
+    // forgets what is not sent yet and tells whether there was any.
+    void Defer(std::string ASql) { FDeferred.push_back(std::move(ASql)); }
+    bool Undefer() noexcept;
+    PGTransactionStatusType TransactionStatus() const;
     // Raises EDatabaseError: AWhile, the server's message (or libpq's), the
     // location; passwords masked.
     [[noreturn]] void Fail(std::string_view AWhile, const PGresult* AResult) const;
@@ -167,6 +179,7 @@ private:
     std::string FLocation;
     std::vector<std::string> FPasswords;
     std::unique_ptr<TPgSession> FSession;
+    std::vector<std::string> FDeferred;
     bool FReused = false;
     mutable std::string FLastState;
 };
@@ -251,7 +264,8 @@ private:
     double FRowsPerBlock = 50;
     int FReadDepth = 0;
     bool FInTransaction = false;
-    bool FLocked = false;  // holds the table's advisory lock
+    bool FWroteInBatch = false;  // the read batch in progress wrote
+    bool FLocked = false;        // holds the table's advisory lock
 };
 
 }  // namespace vcl::detail
