@@ -200,6 +200,56 @@ TEST(ShortStrings, CutAtCharacterBoundary)
     EXPECT_EQ(CharCount(ShortString(std::string(300 * 2, '\xC3').replace(1, 1, "\xA5"))), 255u);
 }
 
+// IsValidUtf8 agrees with DecodeUtf8, the decoder that defines well-formed
+// UTF-8, on every sequence of up to three bytes and on four-byte ones
+// across the edges of their ranges, at every offset from an eight-byte
+// boundary, and with ASCII after it.
+TEST(Text, ValidUtf8AgreesWithTheDecoder)
+{
+    const auto decodes = [](std::string_view AText) {
+        char32_t code;
+        for (std::size_t i = 0; i < AText.size();) {
+            const std::size_t length = DecodeUtf8(AText, i, code);
+            if (length == 0)
+                return false;
+            i += length;
+        }
+        return true;
+    };
+    std::vector<std::string> sequences;
+    for (int a = 0x80; a < 0x100; ++a) {
+        sequences.push_back(std::string(1, static_cast<char>(a)));
+        for (int b = 0; b < 0x100; ++b) {
+            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            sequences.push_back(two);
+            if (a >= 0xE0)
+                for (int c : {0x00, 0x7F, 0x80, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF})
+                    sequences.push_back(two + static_cast<char>(c));
+            if (a >= 0xF0)
+                for (int c : {0x7F, 0x80, 0xBF, 0xC0})
+                    for (int d : {0x7F, 0x80, 0xBF, 0xC0})
+                        sequences.push_back(two + static_cast<char>(c) + static_cast<char>(d));
+        }
+    }
+    int valid = 0;
+    for (const std::string& sequence : sequences)
+        for (std::size_t before : {0, 5, 8})
+            for (const char* after : {"", "abcdefghij"}) {
+                const std::string text = std::string(before, 'a') + sequence + after;
+                const bool expected = decodes(text);
+                ASSERT_EQ(IsValidUtf8(text), expected) << "before " << before << ", bytes " << [&] {
+                    std::string hex;
+                    for (unsigned char c : sequence)
+                        hex += "0123456789ABCDEF"[c >> 4], hex += "0123456789ABCDEF"[c & 15], hex += ' ';
+                    return hex;
+                }();
+                valid += expected;
+            }
+    EXPECT_GT(valid, 0);
+    EXPECT_TRUE(IsValidUtf8(""));
+    EXPECT_TRUE(IsValidUtf8("plain ASCII, longer than eight bytes"));
+}
+
 TEST(Text, CaseMappings)
 {
     EXPECT_EQ(UpperCase("swe\xC3\xA5"), "SWE\xC3\xA5");  // only a-z

@@ -240,6 +240,61 @@ TEST_P(Engines, KeySearchesAndBatchedLookupsFindTheSameFirstRow)
     EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {}, 1), (std::vector<std::optional<std::string>>{}));
 }
 
+TEST_P(Engines, EachSetKeyStartsFromAClearedKey)
+{
+    // Searches one after another through a two-field index: a key field
+    // written for an earlier search, and not since SetKey, reads as null
+    // and takes no part in the next search; a shorter text replaces a
+    // longer one whole.
+    Db.Exec("PAIRS", R"(
+CREATE TABLE "PAIRS" ("A" VARCHAR(20), "B" VARCHAR(20), "C" VARCHAR(20));
+INSERT INTO "PAIRS" VALUES ('x', '1', 'first');
+INSERT INTO "PAIRS" VALUES ('x', '22', 'second');
+INSERT INTO "PAIRS" VALUES ('yy', '2', 'third');
+CREATE INDEX "PAIRS_AB" ON "PAIRS" ("A", "B");
+)");
+    TTable* table = Open("PAIRS", "PAIRS_AB");
+    ASSERT_EQ(table->IndexFieldCount(), 2);
+    TField* a = table->IndexFields(0);
+    TField* b = table->IndexFields(1);
+    TField* c = table->Fields(2);
+    table->SetKey();
+    a->SetAsString("x");
+    b->SetAsString("22");
+    EXPECT_EQ(b->AsString(), "22");  // the key, while it is written
+    ASSERT_TRUE(table->GotoKey());
+    EXPECT_EQ(c->AsString(), "second");
+    table->SetKey();
+    EXPECT_TRUE(a->IsNull());
+    EXPECT_TRUE(b->IsNull());
+    a->SetAsString("yy");
+    EXPECT_TRUE(b->IsNull());
+    ASSERT_TRUE(table->GotoKey());  // by A alone
+    EXPECT_EQ(c->AsString(), "third");
+    EXPECT_EQ(b->AsString(), "2");  // the record's, not the key's
+    ASSERT_TRUE(table->GotoKey());  // the same key again, without SetKey
+    EXPECT_EQ(c->AsString(), "third");
+    table->SetKey();
+    a->SetAsString("x");
+    b->SetAsString("2");  // shorter than the "22" of an earlier key
+    EXPECT_FALSE(table->GotoKey());
+    EXPECT_EQ(c->AsString(), "third");  // a miss leaves the cursor
+    EXPECT_TRUE(table->FindKey({"x", "1"}));
+    EXPECT_EQ(c->AsString(), "first");
+    // A key can be cleared as it is written.
+    table->SetKey();
+    a->SetAsString("x");
+    b->SetAsString("22");
+    b->Clear();
+    EXPECT_TRUE(b->IsNull());
+    ASSERT_TRUE(table->GotoKey());
+    EXPECT_EQ(a->AsString(), "x");
+    table->SetKey();
+    table->Cancel();
+    EXPECT_EQ(table->State(), dsBrowse);
+    delete table;
+}
+
 TEST_P(Engines, KeySearchesReadEveryColumnOfARecordWiderThanTheSlotMask)
 {
     // A search reads the columns read since the one before, by slot mask;

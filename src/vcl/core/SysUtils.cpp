@@ -1,6 +1,9 @@
 #include "vcl/core/SysUtils.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <cwctype>
@@ -160,20 +163,72 @@ std::size_t CharCount(std::string_view AText)
     return chars;
 }
 
+namespace {
+
+// Well-formed UTF-8 as a shift-based automaton: each state is a bit offset
+// (a multiple of 6), and Utf8Rows[byte] >> state holds the next state in
+// its low six bits. The second byte's ranges after E0, ED, F0 and F4 shut
+// out overlong forms, surrogates and code points past U+10FFFF, as
+// DecodeUtf8 does. Error is state 0, which every row keeps at 0.
+enum : std::uint8_t { kUtf8Error, kUtf8Accept, kUtf8Tail1, kUtf8Tail2, kUtf8Tail3, kUtf8AfterE0, kUtf8AfterED,
+                      kUtf8AfterF0, kUtf8AfterF4, kUtf8States };
+
+constexpr std::uint8_t Utf8Next(std::uint8_t AState, unsigned AByte)
+{
+    const bool tail = (AByte & 0xC0) == 0x80;
+    switch (AState) {
+    case kUtf8Accept:
+        if (AByte < 0x80)
+            return kUtf8Accept;
+        if (AByte >= 0xC2 && AByte <= 0xDF)
+            return kUtf8Tail1;
+        if (AByte == 0xE0)
+            return kUtf8AfterE0;
+        if (AByte == 0xED)
+            return kUtf8AfterED;
+        if (AByte >= 0xE1 && AByte <= 0xEF)
+            return kUtf8Tail2;
+        if (AByte == 0xF0)
+            return kUtf8AfterF0;
+        if (AByte >= 0xF1 && AByte <= 0xF3)
+            return kUtf8Tail3;
+        if (AByte == 0xF4)
+            return kUtf8AfterF4;
+        return kUtf8Error;
+    case kUtf8Tail1: return tail ? kUtf8Accept : kUtf8Error;
+    case kUtf8Tail2: return tail ? kUtf8Tail1 : kUtf8Error;
+    case kUtf8Tail3: return tail ? kUtf8Tail2 : kUtf8Error;
+    case kUtf8AfterE0: return AByte >= 0xA0 && AByte <= 0xBF ? kUtf8Tail1 : kUtf8Error;
+    case kUtf8AfterED: return AByte >= 0x80 && AByte <= 0x9F ? kUtf8Tail1 : kUtf8Error;
+    case kUtf8AfterF0: return AByte >= 0x90 && AByte <= 0xBF ? kUtf8Tail2 : kUtf8Error;
+    case kUtf8AfterF4: return AByte >= 0x80 && AByte <= 0x8F ? kUtf8Tail2 : kUtf8Error;
+    default: return kUtf8Error;
+    }
+}
+
+constexpr std::array<std::uint64_t, 256> Utf8Rows = [] {
+    std::array<std::uint64_t, 256> rows{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (std::uint8_t state = 0; state < kUtf8States; ++state)
+            rows[byte] |= std::uint64_t{Utf8Next(state, byte) * 6u} << (state * 6u);
+    return rows;
+}();
+
+}  // namespace
+
 bool IsValidUtf8(std::string_view AText)
 {
-    char32_t code;
-    for (std::size_t i = 0; i < AText.size();) {
-        if (static_cast<unsigned char>(AText[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = DecodeUtf8(AText, i, code);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
+    // Leading ASCII eight bytes at a time; the rest through the automaton,
+    // one shift per byte and no branch on the text.
+    const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+    const unsigned char* const end = p + AText.size();
+    std::uint64_t chunk;
+    while (end - p >= 8 && (std::memcpy(&chunk, p, 8), (chunk & 0x8080808080808080ull) == 0))
+        p += 8;
+    std::uint64_t state = kUtf8Accept * 6u;
+    for (; p < end; ++p)
+        state = Utf8Rows[*p] >> (state & 63);
+    return (state & 63) == kUtf8Accept * 6u;
 }
 
 std::string ValidUtf8(std::string_view AText)

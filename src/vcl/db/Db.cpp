@@ -139,6 +139,13 @@ void TField::SetData(TFieldData AValue)
     FDataSet->SetFieldData(*this, std::move(AValue));
 }
 
+void TField::SetDataText(std::string_view AText)
+{
+    if (!FDataSet)
+        throw EDatabaseError("Field " + FieldTitle(*this) + " belongs to no data set");
+    FDataSet->SetFieldText(*this, AText);
+}
+
 bool TField::IsNull() const
 {
     const TFieldData* data = Data();
@@ -149,7 +156,7 @@ std::string TField::AsString() const { return TextOf(Data()); }
 
 std::string TField::TextOf(const TFieldData* AData) const { return DataToText(AData); }
 
-void TField::SetAsString(const std::string& AText) { SetData(AText); }
+void TField::SetAsString(const std::string& AText) { SetDataText(AText); }
 
 std::int64_t TField::AsInteger() const
 {
@@ -226,9 +233,9 @@ std::string TStringField::TextOf(const TFieldData* AData) const
 void TStringField::SetAsString(const std::string& AText)
 {
     if (AText.size() <= static_cast<std::size_t>(Size()))
-        SetData(AText);
+        SetDataText(AText);
     else
-        SetData(CutToChars(AText, static_cast<std::size_t>(Size())));
+        SetDataText(CutToChars(AText, static_cast<std::size_t>(Size())));
 }
 
 VCL_BEGIN_CLASS(TIntegerField)
@@ -390,6 +397,7 @@ void TDataSet::Open()
         }
         FCurrent.assign(FFields.size(), TFieldData{});
         FKeyBuffer.assign(FFields.size(), TFieldData{});
+        FKeyGiven.assign(FFields.size(), 0);
         InternalPrepare();
         FHasRecord = InternalFirst();
         FMissing = 0;
@@ -451,6 +459,7 @@ void TDataSet::DoClose() noexcept
     FEditBuffer.clear();
     FChanged.clear();
     FKeyBuffer.clear();
+    FKeyGiven.clear();
     FHasRecord = false;
     FBof = FEof = true;
     FModified = false;
@@ -774,8 +783,7 @@ void TDataSet::BeginSetKey()
     CheckActive();
     if (FState != dsBrowse)
         CheckBrowseMode();
-    for (TFieldData& value : FKeyBuffer)
-        value = std::monostate{};
+    std::fill(FKeyGiven.begin(), FKeyGiven.end(), std::uint8_t{0});
     SetState(dsSetKey);
 }
 
@@ -791,6 +799,11 @@ bool TDataSet::GotoKeyBuffer()
     if (FState != dsSetKey && FState != dsBrowse)
         CheckBrowseMode();
     EndSetKey();
+    // The engine searches the slots that hold a value: those not written
+    // since SetKey are null.
+    for (std::size_t i = 0; i < FKeyBuffer.size(); ++i)
+        if (!FKeyGiven[i] && !std::holds_alternative<std::monostate>(FKeyBuffer[i]))
+            FKeyBuffer[i] = std::monostate{};
     const std::uint64_t slots = FReadSinceSearch;
     if (!InternalGotoKey(FKeyBuffer, slots))
         return false;
@@ -826,13 +839,16 @@ const TFieldData* TDataSet::FieldData(const TField& AField) const
         return &FCurrent[index];
     case dsEdit:
     case dsInsert: return &FEditBuffer[index];
-    case dsSetKey: return &FKeyBuffer[index];
+    case dsSetKey: {
+        static const TFieldData null;
+        return FKeyGiven[index] ? &FKeyBuffer[index] : &null;
+    }
     case dsInactive: break;
     }
     return nullptr;
 }
 
-void TDataSet::SetFieldData(TField& AField, TFieldData AValue)
+TFieldData& TDataSet::WritableSlot(TField& AField)
 {
     if (!Active())
         throw EDatabaseError("Cannot write field " + FieldTitle(AField) + ": " + DataSetTitle(*this) + " is closed");
@@ -841,21 +857,43 @@ void TDataSet::SetFieldData(TField& AField, TFieldData AValue)
         throw EDatabaseError("Field " + FieldTitle(AField) + " is not bound to a column");
     const auto index = static_cast<std::size_t>(slot);
     switch (FState) {
-    case dsSetKey:
-        FKeyBuffer[index] = std::move(AValue);
-        return;
+    case dsSetKey: return FKeyBuffer[index];
     case dsEdit:
     case dsInsert:
         if (AField.ReadOnly())
             throw EDatabaseError("Field " + FieldTitle(AField) + " cannot be modified");
-        FEditBuffer[index] = std::move(AValue);
-        FChanged[index] = true;
-        FModified = true;
-        DataEvent(TDataEvent::deFieldChange, reinterpret_cast<std::intptr_t>(&AField));
-        return;
+        return FEditBuffer[index];
     default:
         throw EDatabaseError(DataSetTitle(*this) + " is not in edit or insert mode");
     }
+}
+
+void TDataSet::FieldWritten(TField& AField)
+{
+    const auto index = static_cast<std::size_t>(AField.FBufferIndex);
+    if (FState == dsSetKey) {
+        FKeyGiven[index] = 1;
+        return;
+    }
+    FChanged[index] = true;
+    FModified = true;
+    DataEvent(TDataEvent::deFieldChange, reinterpret_cast<std::intptr_t>(&AField));
+}
+
+void TDataSet::SetFieldData(TField& AField, TFieldData AValue)
+{
+    WritableSlot(AField) = std::move(AValue);
+    FieldWritten(AField);
+}
+
+void TDataSet::SetFieldText(TField& AField, std::string_view AText)
+{
+    TFieldData& slot = WritableSlot(AField);
+    if (auto* text = std::get_if<std::string>(&slot))
+        text->assign(AText);
+    else
+        slot.emplace<std::string>(AText);
+    FieldWritten(AField);
 }
 
 void TDataSet::AddField(TField* AField)

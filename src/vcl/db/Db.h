@@ -115,6 +115,10 @@ protected:
     // The raw value, nullptr when there is none to read.
     const TFieldData* Data() const;
     void SetData(TFieldData AValue);
+    // SetData with a text, copied into the buffer's own text where the
+    // slot holds one already (a key written search after search keeps
+    // its storage).
+    void SetDataText(std::string_view AText);
 
 private:
     friend class TDataSet;
@@ -357,6 +361,11 @@ private:
     void MoveField(TField* AField, int AIndex);
     const TFieldData* FieldData(const TField& AField) const;
     void SetFieldData(TField& AField, TFieldData AValue);
+    void SetFieldText(TField& AField, std::string_view AText);
+    // The buffer slot that a write to AField goes to (marked written),
+    // after the checks of SetFieldData; raises as it does.
+    TFieldData& WritableSlot(TField& AField);
+    void FieldWritten(TField& AField);
     void AddDataSource(TDataSource* ASource);
     void RemoveDataSource(TDataSource* ASource);
     void DoClose() noexcept;
@@ -369,7 +378,11 @@ private:
     std::vector<TFieldData> FCurrent;     // the current record
     std::vector<TFieldData> FEditBuffer;  // dsEdit, dsInsert
     std::vector<bool> FChanged;           // slots written while editing
-    std::vector<TFieldData> FKeyBuffer;   // dsSetKey
+    // dsSetKey: the key, and which of its slots were written since SetKey.
+    // A slot not written reads as null; it keeps its text's storage for
+    // the next key, and is cleared only when a search goes without it.
+    std::vector<TFieldData> FKeyBuffer;
+    std::vector<std::uint8_t> FKeyGiven;
     // A key search reads only the slots read since the previous search
     // that found a record: a run of lookups then reads just the column it
     // uses. FMissing marks slots not read yet; reading one reads them all.
