@@ -96,6 +96,21 @@ TEST_F(TextSlotsTest, AFormsSlotsInTheOrderTheRunAppliesThem)
         EXPECT_EQ(IsLookedUp(slot, key), expected[i].LookedUp);
         EXPECT_EQ(slot.ReadsResultOf, expected[i].ReadsResultOf);
     }
+
+    // Into a list given, emptied first, each slot told as soon as it is
+    // complete: its path and text and the slot it reads are known then.
+    std::vector<TTextSlot> into(3);
+    std::vector<std::string> told;
+    CollectTextSlots(form.get(), AllControlTypeOptions, true, into, [&](std::size_t AIndex) {
+        ASSERT_EQ(AIndex, told.size());
+        ASSERT_EQ(AIndex + 1, into.size());
+        const TTextSlot& slot = into[AIndex];
+        told.push_back(slot.Path + "=" + SlotKey(slot, slot.Get()) + "@" + std::to_string(slot.ReadsResultOf));
+    });
+    ASSERT_EQ(told.size(), std::size(expected));
+    for (std::size_t i = 0; i < told.size(); ++i)
+        EXPECT_EQ(told[i], std::string(expected[i].Path) + "=" + expected[i].Key + "@" +
+                               std::to_string(expected[i].ReadsResultOf));
 }
 
 TEST_F(TextSlotsTest, SettersWriteWhereTheTextsAreReadAndTheGridTitleStaysUnnormalised)

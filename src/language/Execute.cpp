@@ -251,60 +251,63 @@ TBatchedRun::~TBatchedRun()
 
 void TBatchedRun::LookUp(TComponent* ARoot)
 {
-    // Paths cost a walk up the tree for each component: made here only for
-    // an observer, else for the texts not found (SlotPath).
-    CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()), FSlots);
-    const std::size_t count = FSlots.size();
-    FReads.assign(count, TRead{});
-    // Sized once, before any read points into it.
-    FRemembered.resize(count);
+    FReads.clear();
     std::vector<std::size_t> searched;  // the slots of a round answered from the outcomes
-    // A slot that reads an earlier slot's outcome is read one round after
-    // it: its text is known once that slot's lookup is.
-    // A chain of them (a field that many grids show) takes as many rounds;
-    // a round whose keys are all known sends nothing.
-    std::vector<std::vector<std::size_t>> laterRounds;  // the slots of rounds 1, 2, ...
-    for (std::size_t i = 0; i < count; ++i)
-        if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
-            const int round = FReads[i].Round = FReads[static_cast<std::size_t>(earlier)].Round + 1;
-            if (laterRounds.size() < static_cast<std::size_t>(round))
-                laterRounds.resize(static_cast<std::size_t>(round));
-            laterRounds[static_cast<std::size_t>(round - 1)].push_back(i);
-        }
-    std::vector<std::string> keys;
-    for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
-        keys.clear();
-        searched.clear();
-        const auto readSlot = [&](std::size_t i) {
-            const TTextSlot& slot = FSlots[i];
-            TRead& read = FReads[i];
-            read.Text = round == 0 ? slot.Get() : TextAfter(i);
-            // Mostly the key is the text itself (SlotKey).
-            read.KeyIsText = !slot.GridTitle && read.Text.size() <= ShortStringMax;
-            if (!read.KeyIsText)
-                read.OtherKey = SlotKey(slot, read.Text);
-            read.LookedUp = IsLookedUp(slot, read.Key());
-            if (!read.LookedUp)
-                return;
+    std::vector<std::string> keys;      // the keys of a round not known yet
+    // Reads slot i's text in round ARound and finds its outcome: the one
+    // remembered for its place, or its place in the outcomes (a key not
+    // known yet goes to keys).
+    const auto readSlot = [&](std::size_t i, std::size_t ARound) {
+        const TTextSlot& slot = FSlots[i];
+        TRead& read = FReads[i];
+        read.Text = ARound == 0 ? slot.Get() : TextAfter(i);
+        // Mostly the key is the text itself (SlotKey).
+        read.KeyIsText = !slot.GridTitle && read.Text.size() <= ShortStringMax;
+        if (!read.KeyIsText)
+            read.OtherKey = SlotKey(slot, read.Text);
+        read.LookedUp = IsLookedUp(slot, read.Key());
+        if (!read.LookedUp)
+            return;
+        if (i < FRemembered.size())
             if (TRemembered& remembered = FRemembered[i]; remembered.Known && remembered.Key == read.Key()) {
                 read.Outcome = &remembered.Outcome;
                 return;
             }
-            // Each key once: its place in the outcomes now, its text when
-            // it is resolved.
-            const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
-            read.Outcome = &outcome->second;
-            searched.push_back(i);
-            if (isNew)
-                keys.push_back(read.Key());
-        };
-        if (round == 0) {
-            for (std::size_t i = 0; i < count; ++i)
-                if (FReads[i].Round == 0)
-                    readSlot(i);
+        // Each key once: its place in the outcomes now, its text when it
+        // is resolved.
+        const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
+        read.Outcome = &outcome->second;
+        searched.push_back(i);
+        if (isNew)
+            keys.push_back(read.Key());
+    };
+    // A slot that reads an earlier slot's outcome is read one round after
+    // it: its text is known once that slot's lookup is.
+    // A chain of them (a field that many grids show) takes as many rounds;
+    // a round whose keys are all known sends nothing. The first round's
+    // texts are read as the walk makes their slots.
+    std::vector<std::vector<std::size_t>> laterRounds;  // the slots of rounds 1, 2, ...
+    // Paths cost a walk up the tree for each component: made here only for
+    // an observer, else for the texts not found (SlotPath).
+    CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()), FSlots, [&](std::size_t i) {
+        TRead& read = FReads.emplace_back();
+        if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
+            const int round = read.Round = FReads[static_cast<std::size_t>(earlier)].Round + 1;
+            if (laterRounds.size() < static_cast<std::size_t>(round))
+                laterRounds.resize(static_cast<std::size_t>(round));
+            laterRounds[static_cast<std::size_t>(round - 1)].push_back(i);
         } else {
+            readSlot(i, 0);
+        }
+    });
+    // Grown without moving what the reads point into.
+    FRemembered.resize(FSlots.size());
+    for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
+        if (round > 0) {
+            keys.clear();
+            searched.clear();
             for (const std::size_t i : laterRounds[round - 1])
-                readSlot(i);
+                readSlot(i, round);
         }
         Resolve(keys);
         for (const std::size_t i : searched) {

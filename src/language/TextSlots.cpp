@@ -78,8 +78,10 @@ public:
     // AComponents: about how many components the walk will meet, so that
     // its list is made once. AWithPaths: whether slots get their Path.
     // AInto: the list the slots go to, emptied first.
-    TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths, std::vector<TTextSlot>& AInto)
-        : FOptions(AOptions), FSlots(AInto), FWithPaths(AWithPaths)
+    // AOnSlot: told of each slot once it is complete.
+    TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths, std::vector<TTextSlot>& AInto,
+               const std::function<void(std::size_t)>& AOnSlot)
+        : FOptions(AOptions), FSlots(AInto), FOnSlot(AOnSlot), FWithPaths(AWithPaths)
     {
         FSlots.clear();
         FSlots.reserve(2 * AComponents);
@@ -118,6 +120,8 @@ public:
             slot.ReadAfter = AReadBack ? std::move(AReadBack)
                                        : std::function<std::string(const std::string&)>(
                                              [](const std::string& s) { return ShortString(s); });
+        if (FOnSlot)
+            FOnSlot(FSlots.size() - 1);
     }
 
     template <class T>
@@ -261,6 +265,7 @@ private:
 
     TControlTypeOptions FOptions;
     std::vector<TTextSlot>& FSlots;
+    const std::function<void(std::size_t)>& FOnSlot;
     // A slot's storage: the component and the property.
     struct TStorageHash {
         std::size_t operator()(const std::pair<const TComponent*, std::string>& AKey) const
@@ -440,10 +445,10 @@ void TCollector::Menus(TCustomForm& AForm)
 }  // namespace
 
 void CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
-                      std::vector<TTextSlot>& AInto)
+                      std::vector<TTextSlot>& AInto, const std::function<void(std::size_t)>& AOnSlot)
 {
     TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0, AWithPaths,
-                         AInto);
+                         AInto, AOnSlot);
     if (auto* form = dynamic_cast<TForm*>(ARoot))
         collector.Menus(*form);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))

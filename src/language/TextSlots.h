@@ -78,8 +78,11 @@ bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey);
 std::vector<TTextSlot> CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths = true);
 // The same slots into AInto, which is emptied first and keeps its room:
 // a caller that walks a large form again and again reuses one list.
+// AOnSlot, when given, is called with each slot's index as soon as the
+// slot is complete, while the walk goes on: a caller that reads every text
+// reads it while the control is at hand.
 void CollectTextSlots(vcl::TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
-                      std::vector<TTextSlot>& AInto);
+                      std::vector<TTextSlot>& AInto, const std::function<void(std::size_t)>& AOnSlot = {});
 
 // ASlot's Path, also when it was collected without.
 std::string SlotPath(const TTextSlot& ASlot);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -73,7 +74,8 @@ struct TRemembered {
     std::optional<std::string> Outcome;
     bool Known = false;
 };
-using TSlotMemory = std::vector<TRemembered>;
+// A deque: it grows without moving what a run points into.
+using TSlotMemory = std::deque<TRemembered>;
 
 // Raised by TBatchedRun::LookUp when the table fails; nothing has been
 // written then. Not an Exception, so that only the run catches it.
