@@ -46,6 +46,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace vcl::detail {
 
@@ -379,7 +380,8 @@ std::unique_ptr<TPgSession> TakeIdle(const std::string& ADatabase)
             return nullptr;
         // The commit its last read batch sent, answered meanwhile.
         Settle(*found);
-        if (PQstatus(found->Conn) == CONNECTION_OK && PQtransactionStatus(found->Conn) == PQTRANS_IDLE)
+        if (!found->Broken && PQstatus(found->Conn) == CONNECTION_OK &&
+            PQtransactionStatus(found->Conn) == PQTRANS_IDLE)
             return found;
     }
 }
@@ -556,7 +558,7 @@ TPgConnection::~TPgConnection()
 {
     // A session whose commit is still on its way goes back as it is: the
     // next opening that takes it reads the answer.
-    if (FSession && FSession->Owner == getpid() && PQstatus(FSession->Conn) == CONNECTION_OK &&
+    if (FSession && FSession->Owner == getpid() && !FSession->Broken && PQstatus(FSession->Conn) == CONNECTION_OK &&
         (FSession->Unread || PQtransactionStatus(FSession->Conn) == PQTRANS_IDLE))
         ReturnIdle(std::move(FSession));
 }
@@ -622,7 +624,7 @@ void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
     std::string reason;
     const char* state = AResult ? PQresultErrorField(AResult, PG_DIAG_SQLSTATE) : nullptr;
     FLastState = state ? state : "";
-    if (PQstatus(FSession->Conn) == CONNECTION_BAD) {
+    if (PQstatus(FSession->Conn) == CONNECTION_BAD || FSession->Broken) {
         reason = "the connection to the server was lost";
         const std::string detail = OneLine(PQerrorMessage(FSession->Conn));
         if (!detail.empty())
@@ -638,96 +640,133 @@ void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
 TPgResult TPgConnection::Exec(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams,
                               const std::vector<Oid>& AParamTypes, bool AShared)
 {
+    std::vector<TPgResult> results = Send(AWhile, {{ASql, AParams, AParamTypes, AShared}});
+    const ExecStatusType status = PQresultStatus(results.front().Get());
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        Fail(AWhile, results.front().Get());
+    return std::move(results.front());
+}
+
+std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::vector<TPgStatement>& AStatements)
+{
     Settle(*FSession);
-    std::vector<const char*> values;
-    values.reserve(AParams.size());
-    for (const std::optional<std::string>& param : AParams)
-        values.push_back(param ? param->c_str() : nullptr);
-    std::vector<Oid> types(AParamTypes);
-    types.resize(AParams.size(), 0);
-    const int count = static_cast<int>(AParams.size());
+    if (FSession->Broken)
+        Fail(AWhile, nullptr);
     PGconn* conn = FSession->Conn;
-    // The statement's name when it is prepared, and the key and name it is
-    // to be prepared under when it is not yet.
-    const std::string* name = nullptr;
-    std::string key, fresh;
-    if (AShared) {
-        key = ASql;
-        for (Oid type : types)
-            key += "\x1f" + std::to_string(type);
-        if (const auto known = FSession->Prepared.find(key); known != FSession->Prepared.end())
-            name = &known->second;
-        else if (FSession->Prepared.size() < kMaxPrepared)
-            fresh = "vcl_" + std::to_string(++FSession->NextName);
-    }
-    const auto prepared = [&] {
-        name = &FSession->Prepared.emplace(std::move(key), std::move(fresh)).first->second;
+    // Per statement: its parameters as libpq takes them, its prepared
+    // name, or the key and name it is to be prepared under.
+    struct TSending {
+        std::vector<const char*> Values;
+        std::vector<Oid> Types;
+        const std::string* Name = nullptr;
+        std::string Key, Fresh;
     };
-    TPgResult result;
-    if (FDeferred.empty()) {
-        if (!fresh.empty()) {
-            TPgResult made(PQprepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()));
+    std::vector<TSending> sending(AStatements.size());
+    for (std::size_t i = 0; i < AStatements.size(); ++i) {
+        const TPgStatement& statement = AStatements[i];
+        TSending& one = sending[i];
+        for (const std::optional<std::string>& param : statement.Params)
+            one.Values.push_back(param ? param->c_str() : nullptr);
+        one.Types = statement.Types;
+        one.Types.resize(statement.Params.size(), 0);
+        if (!statement.Shared)
+            continue;
+        one.Key = statement.Sql;
+        for (Oid type : one.Types)
+            one.Key += "\x1f" + std::to_string(type);
+        if (const auto known = FSession->Prepared.find(one.Key); known != FSession->Prepared.end())
+            one.Name = &known->second;
+        else if (FSession->Prepared.size() + i < kMaxPrepared)
+            one.Fresh = "vcl_" + std::to_string(++FSession->NextName);
+    }
+    const auto prepared = [&](TSending& AOne) {
+        AOne.Name = &FSession->Prepared.emplace(std::move(AOne.Key), std::move(AOne.Fresh)).first->second;
+    };
+    const auto count = [&](std::size_t AIndex) { return static_cast<int>(AStatements[AIndex].Params.size()); };
+    std::vector<TPgResult> results;
+    if (FDeferred.empty() && AStatements.size() == 1) {
+        TSending& one = sending.front();
+        if (!one.Fresh.empty()) {
+            TPgResult made(PQprepare(conn, one.Fresh.c_str(), AStatements.front().Sql.c_str(), count(0),
+                                     one.Types.data()));
             if (PQresultStatus(made.Get()) != PGRES_COMMAND_OK)
                 Fail(AWhile, made.Get());
-            prepared();
+            prepared(one);
         }
-        if (name)
-            result = TPgResult(PQexecPrepared(conn, name->c_str(), count, values.data(), nullptr, nullptr, 0));
+        if (one.Name)
+            results.emplace_back(PQexecPrepared(conn, one.Name->c_str(), count(0), one.Values.data(), nullptr, nullptr, 0));
         else
-            result = TPgResult(PQexecParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr, nullptr, 0));
-    } else {
-        // The deferred commands, the preparing and the statement in one
-        // round trip: libpq's pipeline, whose results come in the order
-        // sent, each followed by an end, then the sync's.
-        const std::vector<std::string> deferred = std::move(FDeferred);
-        FDeferred.clear();
-        if (PQenterPipelineMode(conn) != 1)
-            Fail(AWhile, nullptr);
-        bool sent = true;
-        for (const std::string& command : deferred)
-            sent = sent && PQsendQueryParams(conn, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        if (!fresh.empty())
-            sent = sent && PQsendPrepare(conn, fresh.c_str(), ASql.c_str(), count, types.data()) == 1;
-        const char* statement = !fresh.empty() ? fresh.c_str() : name ? name->c_str() : nullptr;
-        sent = sent && (statement ? PQsendQueryPrepared(conn, statement, count, values.data(), nullptr, nullptr, 0)
-                                  : PQsendQueryParams(conn, ASql.c_str(), count, types.data(), values.data(), nullptr,
-                                                      nullptr, 0)) == 1;
-        sent = sent && PQpipelineSync(conn) == 1;
-        const std::size_t expected = deferred.size() + (fresh.empty() ? 1 : 2);
-        std::vector<TPgResult> results;
-        std::size_t ends = 0;
-        while (sent && ends <= expected) {
-            PGresult* next = PQgetResult(conn);
-            if (!next) {
-                ++ends;
-                if (PQstatus(conn) == CONNECTION_BAD)
-                    break;
-                continue;
-            }
-            if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
-                PQclear(next);
-                break;
-            }
-            results.emplace_back(next);
-        }
-        while (PQexitPipelineMode(conn) != 1 && PQstatus(conn) == CONNECTION_OK)
-            while (PGresult* left = PQgetResult(conn))
-                PQclear(left);
-        if (results.size() != expected)
-            Fail(AWhile, results.empty() ? nullptr : results.back().Get());
-        for (std::size_t i = 0; i + 1 < results.size(); ++i) {
-            const ExecStatusType status = PQresultStatus(results[i].Get());
-            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-                Fail(AWhile, results[i].Get());
-        }
-        if (!fresh.empty())
-            prepared();
-        result = std::move(results.back());
+            results.emplace_back(PQexecParams(conn, AStatements.front().Sql.c_str(), count(0), one.Types.data(),
+                                              one.Values.data(), nullptr, nullptr, 0));
+        return results;
     }
-    const ExecStatusType status = PQresultStatus(result.Get());
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-        Fail(AWhile, result.Get());
-    return result;
+    // The deferred commands, then each statement (prepared first when it
+    // is new) in one round trip: libpq's pipeline, whose results come in
+    // the order sent, each followed by an end, then the sync's.
+    const std::vector<std::string> deferred = std::move(FDeferred);
+    FDeferred.clear();
+    if (PQenterPipelineMode(conn) != 1)
+        Fail(AWhile, nullptr);
+    bool sent = true;
+    std::size_t expected = deferred.size();
+    for (const std::string& command : deferred)
+        sent = sent && PQsendQueryParams(conn, command.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    for (std::size_t i = 0; i < AStatements.size(); ++i) {
+        TSending& one = sending[i];
+        const std::string& sql = AStatements[i].Sql;
+        if (!one.Fresh.empty()) {
+            sent = sent && PQsendPrepare(conn, one.Fresh.c_str(), sql.c_str(), count(i), one.Types.data()) == 1;
+            ++expected;
+        }
+        const char* name = !one.Fresh.empty() ? one.Fresh.c_str() : one.Name ? one.Name->c_str() : nullptr;
+        sent = sent && (name ? PQsendQueryPrepared(conn, name, count(i), one.Values.data(), nullptr, nullptr, 0)
+                             : PQsendQueryParams(conn, sql.c_str(), count(i), one.Types.data(), one.Values.data(),
+                                                 nullptr, nullptr, 0)) == 1;
+        ++expected;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    std::vector<TPgResult> answers;
+    std::size_t ends = 0;
+    while (sent && ends <= expected) {
+        PGresult* next = PQgetResult(conn);
+        if (!next) {
+            ++ends;
+            if (PQstatus(conn) == CONNECTION_BAD)
+                break;
+            continue;
+        }
+        if (PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+            PQclear(next);
+            break;
+        }
+        answers.emplace_back(next);
+    }
+    // A session that cannot leave the pipeline (its server went in the
+    // middle of it) is of no more use.
+    for (int tries = 0; PQexitPipelineMode(conn) != 1; ++tries) {
+        if (tries == 3 || PQstatus(conn) != CONNECTION_OK) {
+            FSession->Broken = true;
+            break;
+        }
+        while (PGresult* left = PQgetResult(conn))
+            PQclear(left);
+    }
+    if (answers.size() != expected || FSession->Broken)
+        Fail(AWhile, answers.empty() ? nullptr : answers.back().Get());
+    const auto ok = [](const TPgResult& AResult) {
+        const ExecStatusType status = PQresultStatus(AResult.Get());
+        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    };
+    std::size_t at = 0;
+    for (; at < deferred.size(); ++at)
+        if (!ok(answers[at]))
+            Fail(AWhile, answers[at].Get());
+    for (TSending& one : sending) {
+        if (!one.Fresh.empty() && ok(answers[at++]))
+            prepared(one);
+        results.push_back(std::move(answers[at++]));
+    }
+    return results;
 }
 
 void TPgConnection::ExecQuietly(const char* ASql) noexcept
@@ -831,8 +870,7 @@ void TPgTable::Open(const TOpenParams& AParams)
     // stands in the first schema is found through the catalog's index; only
     // when it is not there does the server read the list of all tables.
     {
-        TPgResult found = FConnection.ExecPrepared(
-            "Cannot read the list of tables",
+        const std::string check =
             "WITH f AS (SELECT c.oid, c.relnamespace, c.relname, c.relkind, c.reltuples, c.relpages "
             "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
             "WHERE n.nspname = $4 AND c.relname = $2::pg_catalog.name AND c.relkind IN ('r', 'p', 'v', 'm', 'f')), "
@@ -855,9 +893,30 @@ void TPgTable::Open(const TOpenParams& AParams)
             "':' || i.indkey::pg_catalog.text || ':' || i.indcollation::pg_catalog.text || ':' || i.indnkeyatts || ':' || "
             "(i.indpred IS NULL), ',' ORDER BY i.indexrelid) FROM pg_catalog.pg_index i "
             "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid), '') END "
-            "FROM t AS c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace",
-            {schemaList, wanted, std::to_string(cachedOid),
-             FConnection.SearchPath().empty() ? std::string() : FConnection.SearchPath().front()});
+            "FROM t AS c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace";
+        const TPgParams checkParams{schemaList, wanted, std::to_string(cachedOid),
+                                    FConnection.SearchPath().empty() ? std::string() : FConnection.SearchPath().front()};
+        // With facts kept, the row that the opening reads first goes in the
+        // same round trip, as the facts say the table is: every column of
+        // the first row in key order, read the way the cursor reads block 0.
+        // Used only when the facts hold.
+        static const TPgParams noParams;
+        static const std::vector<Oid> noTypes;
+        std::string firstRow;
+        if (cached) {
+            firstRow = "SELECT ctid";
+            for (const TFieldDef& column : cached->Columns)
+                firstRow += ", " + PgQuoteIdent(column.Name) + (column.DataType == ftString ? "::pg_catalog.text" : "");
+            firstRow += " FROM " + PgQuoteIdent(cached->Schema) + "." + PgQuoteIdent(cached->Table) +
+                        " WHERE ctid >= '(0,0)'::pg_catalog.tid AND ctid < '(1,0)'::pg_catalog.tid ORDER BY ctid LIMIT 1";
+        }
+        const std::string reading = "Cannot read the list of tables";
+        std::vector<TPgResult> answers =
+            cached ? FConnection.Send(reading, {{check, checkParams, noTypes, true}, {firstRow, noParams, noTypes, true}})
+                   : FConnection.Send(reading, {{check, checkParams, noTypes, true}});
+        TPgResult found = std::move(answers.front());
+        if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
+            FConnection.Fail(reading, found.Get());
         int best = -1;
         for (const std::string& schema : FConnection.SearchPath()) {
             int exact = -1, folded = -1, foldedCount = 0;
@@ -896,6 +955,8 @@ void TPgTable::Open(const TOpenParams& AParams)
             if (!found.IsNull(best, 8))
                 FCounter = PgQuoteIdent(FSchema) + "." + PgQuoteIdent(FTable + "$changes");
             FBlocks = found.Integer(best, 9);
+            if (PQresultStatus(answers.back().Get()) == PGRES_TUPLES_OK && answers.size() == 2)
+                FFirstRow = std::move(answers.back());
             return;
         }
         FTableOid = static_cast<Oid>(found.Integer(best, 0));
@@ -1283,6 +1344,17 @@ void TPgTable::FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::in
     if (ALimit == 0)
         return;
     const bool forward = ADirection == TDirection::Forward;
+    // The opening's first row, read with the opening's check.
+    if (std::optional<TPgResult> first = std::exchange(FFirstRow, std::nullopt);
+        first && FOpening && forward && AFromRowId <= 0 && AOffset == 0 && ALimit == 1 && first->Rows() == 1) {
+        ARows.emplace_back();
+        TRow& row = ARows.back();
+        row.RowId = TidKey(first->Value(0, 0));
+        row.Values.resize(FSlotColumns.size());
+        for (std::size_t i = 0; i < FSlotColumns.size(); ++i)
+            ReadValue(*first, 0, FSlotColumns[i], FSlotColumns[i] - 1, row.Values[i]);
+        return;
+    }
     const std::string select = "SELECT " + SelectList() + " FROM " + FRelation + " WHERE ctid >= $1::pg_catalog.tid";
     const std::string order = forward ? " ORDER BY ctid LIMIT $" : " ORDER BY ctid DESC LIMIT $";
     const std::string count = "SELECT count(*) FROM " + FRelation + " WHERE ctid >= $1::pg_catalog.tid";

@@ -106,6 +106,14 @@ struct TPgTableFacts {
     TPgIndex Index;
 };
 
+// A statement as TPgConnection::Send takes it: see Exec.
+struct TPgStatement {
+    const std::string& Sql;
+    const TPgParams& Params;
+    const std::vector<Oid>& Types;
+    bool Shared = false;
+};
+
 // One session with a server, as the pool keeps it.
 struct TPgSession {
     PGconn* Conn = nullptr;
@@ -115,6 +123,7 @@ struct TPgSession {
     std::unordered_map<std::string, std::string> Prepared;  // statement text -> name
     int NextName = 0;
     bool Unread = false;  // a command was sent whose answer is not read yet
+    bool Broken = false;  // stuck in a pipeline it cannot leave: to be closed
     std::chrono::steady_clock::time_point IdleSince;
     ~TPgSession();
 };
@@ -150,6 +159,11 @@ public:
     {
         return Exec(AWhile, ASql, AParams, AParamTypes, true);
     }
+    // Sends the deferred commands and AStatements in one round trip and
+    // answers each statement's result, unchecked. Raises EDatabaseError
+    // starting with AWhile when a deferred command fails or the answers do
+    // not all come (the connection lost).
+    std::vector<TPgResult> Send(std::string_view AWhile, const std::vector<TPgStatement>& AStatements);
     // Runs a command and ignores its outcome (ROLLBACK and the like).
     void ExecQuietly(const char* ASql) noexcept;
     // Sends a command and goes on: its answer is read before anything else
@@ -191,7 +205,11 @@ public:
     // Raises EDatabaseError naming what is missing.
     explicit TPgTable(const TOpenParams& AParams);
     ~TPgTable() override;
-    void EndOpening() override { FOpening = false; }
+    void EndOpening() override
+    {
+        FOpening = false;
+        FFirstRow.reset();
+    }
 
     std::vector<std::string> IndexNames() override;
     void Prepare(const std::vector<int>& ASlotColumns, const std::vector<int>& AKeySlots) override;
@@ -261,6 +279,7 @@ private:
     std::unordered_map<std::string, TIndex> FIndexes;
     std::string FCounter;  // "schema"."table$changes" when it can be read, else empty
     std::int64_t FBlocks = -1;
+    std::optional<TPgResult> FFirstRow;  // the opening's first row, every column, when read with its check
     double FRowsPerBlock = 50;
     int FReadDepth = 0;
     bool FInTransaction = false;
