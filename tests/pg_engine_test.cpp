@@ -394,6 +394,44 @@ TEST_F(PgEngine, AReadBatchSeesOneSnapshotAndEndsItsTransactionWithoutLosingAWri
     EXPECT_EQ(Lookup(again, "Only", 1), "Bara nu");
 }
 
+TEST_F(PgEngine, BatchedLookupsFindKeysOfEveryTextTypeAsKeySearchesDo)
+{
+    // Keys that an array's text form would have to quote or escape, and
+    // ones that only some types hold alike ("pad" and "pad  " in char(n)).
+    const std::vector<std::string> stored = {"plain", "a\"quote", "back\\slash", "{brace}", "com,ma",
+                                             "\xC3\x84\xC3\xA4net \xC3\xB6", "pad", "NULL", ""};
+    std::vector<std::string> asked = stored;
+    asked.insert(asked.end(), {"pad  ", "missing", "plai"});
+    for (const char* type : {"varchar(20)", "char(12)", "text", "name"}) {
+        SCOPED_TRACE(type);
+        std::string sql = std::string("DROP TABLE IF EXISTS \"K\"; CREATE TABLE \"K\" (\"KEY\" ") + type +
+                          ", \"VALUE\" varchar(20)); CREATE INDEX \"K_KEY\" ON \"K\" (\"KEY\");";
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            sql += "INSERT INTO \"K\" VALUES (" + QuoteText(stored[i]) + ", 'v" + std::to_string(i) + "');";
+        Db.Pg().Exec(sql);
+        TTable table(nullptr);
+        table.SetDatabaseName(Db.DatabaseName());
+        table.SetTableName("K");
+        table.SetIndexName("K_KEY");
+        table.Open();
+        const std::vector<std::optional<std::string>> batched = table.LookUpTexts("K_KEY", asked, 1);
+        ASSERT_EQ(batched.size(), asked.size());
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            SCOPED_TRACE(asked[i]);
+            if (i != stored.size()) {  // "pad  ": see below
+                EXPECT_EQ(batched[i], Lookup(table, asked[i], 1));
+            }
+            if (i < stored.size()) {
+                EXPECT_EQ(batched[i], "v" + std::to_string(i));
+            }
+        }
+        EXPECT_EQ(batched[asked.size() - 2], std::nullopt);
+        // The index of a char(n) column compares without the padding.
+        EXPECT_EQ(batched[stored.size()], std::string(type) == "char(12)" ? std::optional<std::string>("v6")
+                                                                          : std::nullopt);
+    }
+}
+
 TEST_F(PgEngine, AnExclusiveOpeningKeepsOtherOpeningsOut)
 {
     const auto table = [&](bool AExclusive) {

@@ -266,6 +266,37 @@ std::string ArrayLiteral(const std::vector<std::string_view>& AItems)
     return out + "}";
 }
 
+constexpr Oid kTextOid = 25;
+constexpr Oid kBpcharOid = 1042;
+constexpr Oid kVarcharOid = 1043;
+
+// A one-dimensional array without nulls of the text-like type AElement in
+// the server's binary form: dimensions, element type and bounds, then each
+// element's length and bytes, all integers big-endian.
+std::string BinaryTextArray(Oid AElement, const std::vector<std::string_view>& AItems)
+{
+    std::size_t size = 20 + 4 * AItems.size();
+    for (std::string_view item : AItems)
+        size += item.size();
+    std::string out;
+    out.reserve(size);
+    const auto put = [&](std::uint32_t AValue) {
+        const char bytes[4] = {static_cast<char>(AValue >> 24), static_cast<char>(AValue >> 16),
+                               static_cast<char>(AValue >> 8), static_cast<char>(AValue)};
+        out.append(bytes, 4);
+    };
+    put(1);  // dimensions
+    put(0);  // no nulls
+    put(AElement);
+    put(static_cast<std::uint32_t>(AItems.size()));
+    put(1);  // lower bound
+    for (std::string_view item : AItems) {
+        put(static_cast<std::uint32_t>(item.size()));
+        out.append(item);
+    }
+    return out;
+}
+
 // The elements of an array as the server writes it ({a,"b c"}).
 std::vector<std::string> ParseArray(std::string_view AText)
 {
@@ -641,6 +672,22 @@ TPgResult TPgConnection::Exec(std::string_view AWhile, const std::string& ASql, 
                               const std::vector<Oid>& AParamTypes, bool AShared)
 {
     std::vector<TPgResult> results = Send(AWhile, {{ASql, AParams, AParamTypes, AShared}});
+    // A statement prepared before its table was made anew with other column
+    // types cannot run again ("cached plan must not change result type"):
+    // outside a transaction it is prepared afresh and run once more.
+    const char* state = PQresultErrorField(results.front().Get(), PG_DIAG_SQLSTATE);
+    if (AShared && state && std::strcmp(state, "0A000") == 0 && PQtransactionStatus(FSession->Conn) == PQTRANS_IDLE) {
+        std::string key = ASql;
+        std::vector<Oid> types(AParamTypes);
+        types.resize(AParams.size(), 0);
+        for (Oid type : types)
+            key += "\x1f" + std::to_string(type);
+        if (const auto known = FSession->Prepared.find(key); known != FSession->Prepared.end()) {
+            PQclear(PQexec(FSession->Conn, ("DEALLOCATE " + known->second).c_str()));
+            FSession->Prepared.erase(known);
+            results = Send(AWhile, {{ASql, AParams, AParamTypes, AShared}});
+        }
+    }
     const ExecStatusType status = PQresultStatus(results.front().Get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
         Fail(AWhile, results.front().Get());
@@ -658,6 +705,7 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
     struct TSending {
         std::vector<const char*> Values;
         std::vector<Oid> Types;
+        std::vector<int> Lengths, Formats;  // for binary parameters only
         const std::string* Name = nullptr;
         std::string Key, Fresh;
     };
@@ -669,6 +717,12 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
             one.Values.push_back(param ? param->c_str() : nullptr);
         one.Types = statement.Types;
         one.Types.resize(statement.Params.size(), 0);
+        if (statement.Formats) {
+            one.Formats = *statement.Formats;
+            one.Formats.resize(statement.Params.size(), 0);
+            for (const std::optional<std::string>& param : statement.Params)
+                one.Lengths.push_back(param ? static_cast<int>(param->size()) : 0);
+        }
         if (!statement.Shared)
             continue;
         one.Key = statement.Sql;
@@ -683,6 +737,8 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
         AOne.Name = &FSession->Prepared.emplace(std::move(AOne.Key), std::move(AOne.Fresh)).first->second;
     };
     const auto count = [&](std::size_t AIndex) { return static_cast<int>(AStatements[AIndex].Params.size()); };
+    const auto lengths = [&](const TSending& AOne) { return AOne.Lengths.empty() ? nullptr : AOne.Lengths.data(); };
+    const auto formats = [&](const TSending& AOne) { return AOne.Formats.empty() ? nullptr : AOne.Formats.data(); };
     std::vector<TPgResult> results;
     if (FDeferred.empty() && AStatements.size() == 1) {
         TSending& one = sending.front();
@@ -694,10 +750,11 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
             prepared(one);
         }
         if (one.Name)
-            results.emplace_back(PQexecPrepared(conn, one.Name->c_str(), count(0), one.Values.data(), nullptr, nullptr, 0));
+            results.emplace_back(PQexecPrepared(conn, one.Name->c_str(), count(0), one.Values.data(), lengths(one),
+                                                formats(one), 0));
         else
             results.emplace_back(PQexecParams(conn, AStatements.front().Sql.c_str(), count(0), one.Types.data(),
-                                              one.Values.data(), nullptr, nullptr, 0));
+                                              one.Values.data(), lengths(one), formats(one), 0));
         return results;
     }
     // The deferred commands, then each statement (prepared first when it
@@ -719,9 +776,10 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
             ++expected;
         }
         const char* name = !one.Fresh.empty() ? one.Fresh.c_str() : one.Name ? one.Name->c_str() : nullptr;
-        sent = sent && (name ? PQsendQueryPrepared(conn, name, count(i), one.Values.data(), nullptr, nullptr, 0)
+        sent = sent && (name ? PQsendQueryPrepared(conn, name, count(i), one.Values.data(), lengths(one),
+                                                   formats(one), 0)
                              : PQsendQueryParams(conn, sql.c_str(), count(i), one.Types.data(), one.Values.data(),
-                                                 nullptr, nullptr, 0)) == 1;
+                                                 lengths(one), formats(one), 0)) == 1;
         ++expected;
     }
     sent = sent && PQpipelineSync(conn) == 1;
@@ -1639,12 +1697,22 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
     // The distinct keys that a text column can hold, in one array: the
     // server looks each up through each index and answers by its place in
     // the array.
+    // Each key's place in it, in the order of first use.
+    constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
     std::vector<std::string_view> distinct;
-    for (const std::string& key : AKeys)
-        if (IsSendable(key))
-            distinct.push_back(key);
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::size_t> place(AKeys.size(), kNowhere);
+    {
+        std::unordered_map<std::string_view, std::size_t> seen;
+        seen.reserve(AKeys.size());
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            if (!IsSendable(AKeys[i]))
+                continue;
+            const auto [at, isNew] = seen.try_emplace(AKeys[i], distinct.size());
+            if (isNew)
+                distinct.push_back(AKeys[i]);
+            place[i] = at->second;
+        }
+    }
     std::vector<std::optional<std::string>> texts(distinct.size());
     if (!distinct.empty()) {
         // Each key's rows through each index, with their places: the text
@@ -1656,11 +1724,23 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
         for (std::size_t i = 0; i < conditions.size(); ++i)
             lateral += (i ? " UNION ALL SELECT " : "SELECT ") + std::to_string(i) + " AS o, r.ctid AS c, " + target +
                        " AS v FROM " + FRelation + " AS r WHERE " + conditions[i];
-        const TPgResult found = FConnection.ExecPrepared(
-            "Cannot search table " + Quoted(FTable),
+        // The keys go in the binary form of an array where the key type's
+        // is its bytes as they stand, which the server reads without
+        // looking for quotes and escapes.
+        const std::string searching = "Cannot search table " + Quoted(FTable);
+        const std::string sql =
             "SELECT k.n, t.o, t.c, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" +
-                lateral + ") AS t",
-            {ArrayLiteral(distinct)}, {arrayType});
+            lateral + ") AS t";
+        const Oid element = FTypes[static_cast<std::size_t>(LookUpKeyColumn(AIndexes.front()))].Type;
+        const bool binary = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
+        const TPgParams params{binary ? BinaryTextArray(element, distinct) : ArrayLiteral(distinct)};
+        const std::vector<Oid> types{arrayType};
+        static const std::vector<int> binaryFormat{1};
+        std::vector<TPgResult> answers =
+            FConnection.Send(searching, {{sql, params, types, true, binary ? &binaryFormat : nullptr}});
+        const TPgResult found = std::move(answers.front());
+        if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
+            FConnection.Fail(searching, found.Get());
         // The best (index, place) found so far for each key.
         std::vector<std::pair<std::int64_t, std::int64_t>> best(distinct.size(), {-1, 0});
         for (int r = 0; r < found.Rows(); ++r) {
@@ -1676,11 +1756,9 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
         }
     }
     std::vector<std::optional<std::string>> results(AKeys.size());
-    for (std::size_t i = 0; i < AKeys.size(); ++i) {
-        const auto at = std::lower_bound(distinct.begin(), distinct.end(), std::string_view(AKeys[i]));
-        if (at != distinct.end() && *at == AKeys[i])
-            results[i] = texts[static_cast<std::size_t>(at - distinct.begin())];
-    }
+    for (std::size_t i = 0; i < AKeys.size(); ++i)
+        if (place[i] != kNowhere)
+            results[i] = texts[place[i]];
     AResults = std::move(results);
 }
 

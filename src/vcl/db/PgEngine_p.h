@@ -112,6 +112,7 @@ struct TPgStatement {
     const TPgParams& Params;
     const std::vector<Oid>& Types;
     bool Shared = false;
+    const std::vector<int>* Formats = nullptr;  // per parameter: 1 binary, 0 text; none: all text
 };
 
 // One session with a server, as the pool keeps it.
