@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <deque>
+#include <iterator>
 
 #include "vcl/core/SysUtils.h"
 #include "vcl/core/TypInfo.h"
@@ -449,9 +451,43 @@ private:
                                        " levels deep");
     }
 
+    // A list of properties being read, lent for the time of one object or
+    // item and then copied at its size: the tree keeps no room to grow, and
+    // reading makes no copies as the list grows.
+    class TPropertyList {
+    public:
+        explicit TPropertyList(TParser& AParser) : FParser(AParser)
+        {
+            if (FParser.FListsLent == FParser.FLists.size())
+                FParser.FLists.emplace_back();
+            FList = &FParser.FLists[FParser.FListsLent++];
+            FList->clear();
+        }
+        ~TPropertyList()
+        {
+            FList->clear();
+            --FParser.FListsLent;
+        }
+        TPropertyList(const TPropertyList&) = delete;
+        TPropertyList& operator=(const TPropertyList&) = delete;
+
+        TPropertyNode& Add() { return FList->emplace_back(); }
+        void MoveTo(std::vector<TPropertyNode>& ATarget)
+        {
+            ATarget.assign(std::make_move_iterator(FList->begin()), std::make_move_iterator(FList->end()));
+            FList->clear();
+        }
+
+    private:
+        TParser& FParser;
+        std::vector<TPropertyNode>* FList;
+    };
+
     TLexer FLexer;
     TToken FToken;
     std::size_t FPrevEnd = 0;  // just past the last token taken
+    std::deque<std::vector<TPropertyNode>> FLists;  // one per level being read; a deque keeps them in place
+    std::size_t FListsLent = 0;
 };
 
 std::string TParser::Found() const
@@ -531,12 +567,14 @@ void TParser::ParseObject(TObjectNode& ANode, int ADepth)
     ANode.Order = ParseOrder();
     ANode.HeaderEnd = FPrevEnd;
 
+    TPropertyList properties(*this);
     bool inChildren = false;
     for (;;) {
         if (FToken.Kind == TTokenKind::Identifier) {
             if (IsWord("end")) {
                 Advance();
                 ANode.End = FPrevEnd;
+                properties.MoveTo(ANode.Properties);
                 return;
             }
             if (IsObjectKeyword()) {
@@ -546,7 +584,7 @@ void TParser::ParseObject(TObjectNode& ANode, int ADepth)
             }
             if (inChildren)
                 Expected("'object' or 'end' (properties come before nested objects)");
-            ParseProperty(ANode.Properties.emplace_back(), 0);
+            ParseProperty(properties.Add(), 0);
             continue;
         }
         if (FToken.Kind == TTokenKind::EndOfFile) {
@@ -574,13 +612,14 @@ void TParser::ParseProperty(TPropertyNode& ANode, int ADepth)
         if (together && !(dotFollows && FToken.Position.Offset == end)) {
             together = false;
             // The names so far stand where the name puts them.
+            ANode.PartPositions = std::make_unique<std::vector<TPosition>>();
             for (std::size_t i = 1; i < ANode.PartCount(); ++i)
-                ANode.PartPositions.push_back(ANode.PartPosition(i));
+                ANode.PartPositions->push_back(ANode.PartPosition(i));
         }
         ANode.Name += '.';
         ANode.Name += FToken.Source;
         if (!together)
-            ANode.PartPositions.push_back(FToken.Position);
+            ANode.PartPositions->push_back(FToken.Position);
         end = FToken.End;
         Advance();
     }
@@ -704,22 +743,24 @@ void TParser::ParseCollection(TValueNode& AValue, int ADepth)
         if (!IsWord("item")) {
             if (FToken.Kind == TTokenKind::EndOfFile)
                 Expected("'>' to close the collection opened at " + PositionText(AValue.Position));
-            Expected(AValue.CollectionItems.empty() ? "'item' or '>'" : "'item' or '>' after 'end'");
+            Expected(AValue.CollectionItems().empty() ? "'item' or '>'" : "'item' or '>' after 'end'");
         }
-        TItemNode& item = AValue.CollectionItems.emplace_back();
+        TItemNode& item = AValue.AddCollectionItems().emplace_back();
         item.Position = FToken.Position;
         Advance();
         item.Order = ParseOrder();
+        TPropertyList properties(*this);
         while (!IsWord("end")) {
             if (FToken.Kind != TTokenKind::Identifier || IsObjectKeyword()) {
                 if (FToken.Kind == TTokenKind::EndOfFile)
                     Expected("'end' of the item opened at " + PositionText(item.Position));
                 Expected("a property name or 'end' in the item");
             }
-            ParseProperty(item.Properties.emplace_back(), ADepth);
+            ParseProperty(properties.Add(), ADepth);
         }
         Advance();
         item.End = FPrevEnd;
+        properties.MoveTo(item.Properties);
     }
     Advance();
 }
@@ -783,7 +824,7 @@ void DumpValue(std::string& AOut, const TValueNode& AValue, const std::string& A
     }
     case TValueKind::Collection:
         AOut += "<\n";
-        for (const TItemNode& item : AValue.CollectionItems) {
+        for (const TItemNode& item : AValue.CollectionItems()) {
             AOut += AIndent + "  item";
             if (item.Order >= 0)
                 AOut += " [" + std::to_string(item.Order) + "]";
@@ -855,11 +896,24 @@ TPosition TPropertyNode::PartPosition(std::size_t AIndex) const
 {
     if (AIndex == 0)
         return Position;
-    if (AIndex - 1 < PartPositions.size())
-        return PartPositions[AIndex - 1];
+    if (PartPositions && AIndex - 1 < PartPositions->size())
+        return (*PartPositions)[AIndex - 1];
     const std::size_t offset = PartOffset(*this, AIndex);
     const auto columns = static_cast<int>(CharCount(std::string_view(Name).substr(0, offset)));
     return {Position.Line, Position.Column + columns, Position.Offset + offset};
+}
+
+const std::vector<TItemNode>& TValueNode::CollectionItems() const
+{
+    static const std::vector<TItemNode> kNone;
+    return FCollectionItems ? *FCollectionItems : kNone;
+}
+
+std::vector<TItemNode>& TValueNode::AddCollectionItems()
+{
+    if (!FCollectionItems)
+        FCollectionItems = std::make_unique<std::vector<TItemNode>>();
+    return *FCollectionItems;
 }
 
 TObjectNode ParseDescription(std::string_view AText, const std::string& AFileName, const TCodePage* ACodePage)

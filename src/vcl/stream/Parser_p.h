@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,17 +53,27 @@ struct TItemNode {
     std::vector<TPropertyNode> Properties;
 };
 
+// A description holds one value per property, so a node is kept small:
+// what only one kind uses shares its room or is allocated for that kind.
 struct TValueNode {
     TValueKind Kind = TValueKind::Integer;
-    TPosition Position;
-    std::size_t End = 0;           // just past the value's last byte
-    std::int64_t Integer = 0;
-    double Float = 0;
     char FloatSuffix = 0;          // Float: 's', 'c', 'd' as written (single, currency, date), or 0
     bool Hex = false;              // Integer: written as $hex
+    TPosition Position;
+    std::size_t End = 0;           // just past the value's last byte
+    union {
+        std::int64_t Integer = 0;  // Integer
+        double Float;              // Float
+    };
     std::string Text;              // String: the decoded text; Identifier: the name; Binary: the bytes
     std::vector<TValueNode> Items;  // Set and List
-    std::vector<TItemNode> CollectionItems;
+
+    // Collection: its items (none for any other kind).
+    const std::vector<TItemNode>& CollectionItems() const;
+    std::vector<TItemNode>& AddCollectionItems();
+
+private:
+    std::unique_ptr<std::vector<TItemNode>> FCollectionItems;
 };
 
 struct TPropertyNode {
@@ -70,10 +81,6 @@ struct TPropertyNode {
     std::size_t End = 0;  // just past the value
     // The path, its names joined by dots: "Font.Name".
     std::string Name;
-    // Where each name after the first stands, kept only when the path is
-    // not written in one piece ("Font . Name", or across lines); else name
-    // i stands where its place in Name puts it.
-    std::vector<TPosition> PartPositions;
     TValueNode Value;
 
     const std::string& DottedName() const { return Name; }
@@ -82,6 +89,11 @@ struct TPropertyNode {
     std::size_t PartCount() const;
     std::string_view Part(std::size_t AIndex) const;
     TPosition PartPosition(std::size_t AIndex) const;
+
+    // Where each name after the first stands, kept only when the path is
+    // not written in one piece ("Font . Name", or across lines); else name
+    // i stands where its place in Name puts it.
+    std::unique_ptr<std::vector<TPosition>> PartPositions;
 };
 
 enum class TObjectKind : std::uint8_t {
@@ -92,15 +104,15 @@ enum class TObjectKind : std::uint8_t {
 
 struct TObjectNode {
     TObjectKind Kind = TObjectKind::Object;
+    int Order = -1;             // [n] after the class, or -1
     TPosition Position;  // of the keyword
     std::string Name;    // empty for `object TClass`
     TPosition NamePosition;
     std::string ClassName;
     TPosition ClassPosition;
-    int Order = -1;             // [n] after the class, or -1
     std::size_t HeaderEnd = 0;  // just past the class name or [n]
     std::size_t End = 0;        // just past the keyword `end`
-    std::vector<TPropertyNode> Properties;  // in file order
+    std::vector<TPropertyNode> Properties;  // in file order, at their number
     std::vector<TObjectNode> Children;      // in file order
 };
 

@@ -821,8 +821,9 @@ void TBuilder::ReadCollection(TCollection& ACollection, std::size_t AHolder, std
     ACollection.BeginUpdate();
     try {
         Guard(value.Position, "", [&] { ACollection.Clear(); });
-        for (std::size_t i = 0; i < value.CollectionItems.size(); ++i) {
-            const TItemNode& itemNode = value.CollectionItems[i];
+        const std::vector<TItemNode>& items = value.CollectionItems();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const TItemNode& itemNode = items[i];
             TCollectionItem* item = nullptr;
             Guard(itemNode.Position, "", [&] { item = ACollection.Add(); });
             APath.back().Item = static_cast<int>(i);
