@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <tuple>
 #include <unordered_map>
@@ -1149,6 +1150,24 @@ std::string ReadFile(const std::string& APath)
     std::ifstream in(APath, std::ios::binary);
     if (!in)
         throw EReadError(std::string("cannot open: ") + std::strerror(errno), APath, 0, 0);
+    // A regular file is read at its size, in one piece; anything else (a
+    // pipe) as a stream.
+    const std::uintmax_t size = std::filesystem::is_regular_file(APath, error)
+                                    ? std::filesystem::file_size(APath, error)
+                                    : static_cast<std::uintmax_t>(-1);
+    if (!error && size < static_cast<std::uintmax_t>(std::numeric_limits<std::streamsize>::max())) {
+        std::string content(static_cast<std::size_t>(size), '\0');
+        in.read(content.data(), static_cast<std::streamsize>(size));
+        if (in.bad())
+            throw EReadError(std::string("cannot read: ") + std::strerror(errno), APath, 0, 0);
+        content.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.peek() == std::char_traits<char>::eof())  // not grown since: all of it
+            return content;
+        in.clear();
+        std::ostringstream rest;
+        rest << in.rdbuf();
+        return content + std::move(rest).str();
+    }
     std::ostringstream content;
     content << in.rdbuf();
     if (in.bad())
