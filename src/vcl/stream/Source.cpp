@@ -6,6 +6,8 @@
 #include "vcl/stream/Source.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 #include "vcl/core/Classes.h"
 #include "vcl/stream/CodePage_p.h"
@@ -142,14 +144,46 @@ void TSourceMap::SetSource(std::shared_ptr<const TFormSource> ASource)
 {
     FSource = std::move(ASource);
     FNodes.clear();
+    FCount = 0;
 }
 
-void TSourceMap::Add(const TComponent& AComponent, const TObjectNode& ANode) { FNodes[&AComponent] = &ANode; }
+std::size_t TSourceMap::SlotOf(const TComponent* AComponent) const
+{
+    // Fibonacci hashing of the address; its low bits are alignment.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(AComponent));
+    const std::size_t mask = FNodes.size() - 1;
+    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+    while (FNodes[slot].Component && FNodes[slot].Component != AComponent)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void TSourceMap::Grow()
+{
+    const std::size_t size = std::max<std::size_t>(64, FNodes.size() * 2);
+    std::vector<TEntry> old = std::exchange(FNodes, std::vector<TEntry>(size));
+    for (const TEntry& entry : old)
+        if (entry.Component)
+            FNodes[SlotOf(entry.Component)] = entry;
+}
+
+void TSourceMap::Add(const TComponent& AComponent, const TObjectNode& ANode)
+{
+    if (2 * (FCount + 1) > FNodes.size())
+        Grow();
+    TEntry& entry = FNodes[SlotOf(&AComponent)];
+    if (!entry.Component) {
+        entry.Component = &AComponent;
+        ++FCount;
+    }
+    entry.Node = &ANode;
+}
 
 const TObjectNode* TSourceMap::Find(const TComponent& AComponent) const
 {
-    const auto it = FNodes.find(&AComponent);
-    return it == FNodes.end() ? nullptr : it->second;
+    if (FNodes.empty())
+        return nullptr;
+    return FNodes[SlotOf(&AComponent)].Node;
 }
 
 bool TSourceMap::Contains(const TComponent& AComponent) const { return Find(AComponent) != nullptr; }
@@ -327,9 +361,19 @@ std::string TSourceEdit::Literal(std::string_view AText) const
     return out;
 }
 
-void TSourceEdit::Put(std::size_t ABegin, std::size_t AEnd, std::string ABytes, const std::string& AKey)
+void TSourceEdit::Put(std::unordered_map<std::size_t, TEdit>& AEdits, std::size_t AKey, std::size_t ABegin,
+                      std::size_t AEnd, std::string ABytes)
 {
-    auto [it, inserted] = FEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
+    auto [it, inserted] = AEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
+    if (inserted)
+        ++FSerial;
+    it->second.Bytes = std::move(ABytes);
+}
+
+void TSourceEdit::Put(std::unordered_map<std::string, TEdit>& AEdits, const std::string& AKey, std::size_t ABegin,
+                      std::size_t AEnd, std::string ABytes)
+{
+    auto [it, inserted] = AEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
     if (inserted)
         ++FSerial;
     it->second.Bytes = std::move(ABytes);
@@ -341,11 +385,11 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
     if (!node)
         return TEditResult::NotFromFile;
     const auto replace = [&](const TValueNode& AValue) {
-        const std::string key = "R" + std::to_string(AValue.Position.Offset);
+        const std::size_t key = AValue.Position.Offset;
         if (AValue.Kind == TValueKind::String && AValue.Text == AText)
-            FEdits.erase(key);  // as the file has it: its bytes stay
+            FReplacements.erase(key);  // as the file has it: its bytes stay
         else
-            Put(AValue.Position.Offset, AValue.End, Literal(AText), key);
+            Put(FReplacements, key, AValue.Position.Offset, AValue.End, Literal(AText));
         return TEditResult::Replaced;
     };
     const auto [name, index] = SplitIndex(AProperty);
@@ -387,18 +431,20 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
             line += FLineBreak + *indent + FIndentStep + Literal(list->Get(i));
         line += ")";
     }
-    std::string key = "I" + std::to_string(node->Position.Offset) + ":" + std::string(index < 0 ? AProperty : name);
+    std::string key = std::to_string(node->Position.Offset) + ":" + std::string(index < 0 ? AProperty : name);
     for (char& c : key)
         c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    Put(at, at, std::move(line), key);
+    Put(FInsertions, key, at, at, std::move(line));
     return TEditResult::Added;
 }
 
 std::string TSourceEdit::Result() const
 {
     std::vector<const TEdit*> edits;
-    edits.reserve(FEdits.size());
-    for (const auto& [key, edit] : FEdits)
+    edits.reserve(Count());
+    for (const auto& [key, edit] : FReplacements)
+        edits.push_back(&edit);
+    for (const auto& [key, edit] : FInsertions)
         edits.push_back(&edit);
     std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
         return a->Begin != b->Begin ? a->Begin < b->Begin : a->Serial < b->Serial;

@@ -112,8 +112,19 @@ public:
     const stream::TObjectNode* Find(const TComponent& AComponent) const;
 
 private:
+    // Open addressing over a table of a power of two entries, at most half
+    // full: a look-up reads one entry or a few beside it, where a node map
+    // chases a pointer per step. Entries are never removed.
+    struct TEntry {
+        const TComponent* Component = nullptr;
+        const stream::TObjectNode* Node = nullptr;
+    };
+    std::size_t SlotOf(const TComponent* AComponent) const;
+    void Grow();
+
     std::shared_ptr<const TFormSource> FSource;
-    std::unordered_map<const TComponent*, const stream::TObjectNode*> FNodes;
+    std::vector<TEntry> FNodes;
+    std::size_t FCount = 0;
 };
 
 // The outcome of one TSourceEdit::SetText.
@@ -147,9 +158,9 @@ public:
     TEditResult SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText);
 
     // Room for about ACount edits, made at once.
-    void Reserve(std::size_t ACount) { FEdits.reserve(ACount); }
+    void Reserve(std::size_t ACount) { FReplacements.reserve(ACount); }
     // How many texts were replaced or added.
-    std::size_t Count() const { return FEdits.size(); }
+    std::size_t Count() const { return FReplacements.size() + FInsertions.size(); }
     // The source's bytes with every edit applied.
     std::string Result() const;
 
@@ -162,13 +173,18 @@ private:
     };
     // AText as a literal of the file.
     std::string Literal(std::string_view AText) const;
-    void Put(std::size_t ABegin, std::size_t AEnd, std::string ABytes, const std::string& AKey);
+    // A replacement of the literal at ABegin, or an insertion AKey names.
+    void Put(std::unordered_map<std::size_t, TEdit>& AEdits, std::size_t AKey, std::size_t ABegin, std::size_t AEnd,
+             std::string ABytes);
+    void Put(std::unordered_map<std::string, TEdit>& AEdits, const std::string& AKey, std::size_t ABegin,
+             std::size_t AEnd, std::string ABytes);
 
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
     std::string FIndentStep;  // one level of the file's indentation
     bool FCodes = false;     // characters outside ASCII as #nnn codes
-    std::unordered_map<std::string, TEdit> FEdits;  // by what they edit
+    std::unordered_map<std::size_t, TEdit> FReplacements;  // by the offset of the literal
+    std::unordered_map<std::string, TEdit> FInsertions;    // by object and property
     std::size_t FSerial = 0;
 };
 
