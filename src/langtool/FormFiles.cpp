@@ -231,8 +231,8 @@ std::string TTextChanges::Edit(const TFormFile& AFile, std::ostream& AProblems) 
         const std::string now = slot.Get();
         if (*before == now)
             continue;
-        if (!AFile.Map.Contains(*slot.Component))
-            continue;  // made by its container (a radio group's buttons): follows what the file stores
+        // A component the file does not hold is made by its container (a
+        // radio group's buttons): it follows what the file stores.
         const vcl::TEditResult result = edit.SetText(*slot.Component, slot.Property, now);
         if (result == vcl::TEditResult::Inherited || result == vcl::TEditResult::NotStored) {
             const std::optional<vcl::TSourceLocation> where = AFile.Map.Locate(*slot.Component, slot.Property);
