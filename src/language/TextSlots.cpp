@@ -9,6 +9,7 @@
 //   DescriptionPath    where a component sits in its description
 #include "language/TextSlots.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <unordered_map>
@@ -170,7 +171,7 @@ public:
     {
         const int first = int(FSlots.size());
         List(AGroup, "Items", *AGroup.Items());
-        FGroupItems[&AGroup] = first;
+        FGroupItems.emplace_back(&AGroup, first);
     }
 
     // The navigator gives its hints to its buttons by position: an entry is
@@ -220,8 +221,11 @@ public:
         auto* group = dynamic_cast<TCustomRadioGroup*>(button->Parent());
         if (!group)
             return -1;
-        const auto found = FGroupItems.find(group);
-        if (found == FGroupItems.end())
+        // The walk reaches a group's buttons right after the group: it is
+        // the last one listed, or close to it.
+        const auto found = std::find_if(FGroupItems.rbegin(), FGroupItems.rend(),
+                                        [group](const auto& AEntry) { return AEntry.first == group; });
+        if (found == FGroupItems.rend())
             return -1;
         for (int i = 0, n = group->ButtonCount(); i < n; ++i)
             if (group->Buttons(i) == button)
@@ -274,7 +278,7 @@ private:
         }
     };
     std::unordered_map<std::pair<const TComponent*, std::string>, int, TStorageHash> FWritten;  // -> its last slot
-    std::unordered_map<const TCustomRadioGroup*, int> FGroupItems;  // group -> its Items[0] slot
+    std::vector<std::pair<const TCustomRadioGroup*, int>> FGroupItems;  // group, its Items[0] slot; in walk order
     std::unordered_map<const TClassInfo*, TClassFacts> FFacts;
     const TClassInfo* FLastClass = nullptr;  // the class FactsOf answered last, and its facts
     const TClassFacts* FLastFacts = nullptr;
