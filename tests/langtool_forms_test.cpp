@@ -707,6 +707,48 @@ TEST_F(LangtoolForms, EveryConstructReadsBothWaysAndTranslatesItsTextsOnly)
     }
 }
 
+TEST_F(LangtoolForms, ALargeFormHasEachComponentLocatedAndOnlyItsTextsChanged)
+{
+    // Enough components for the source map to grow many times; every other
+    // panel of a class the tool does not know.
+    constexpr int kPanels = 400;
+    std::string form = "object Form1: TForm\r\n  Caption = 'Customers'\r\n";
+    std::string translated = "object Form1: TForm\r\n  Caption = 'Kunder'\r\n";
+    for (int i = 0; i < kPanels; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string open =
+            "  object Panel" + n + (i % 2 ? ": TRzPanel\r\n    Left = " : ": TPanel\r\n    Left = ") + n + "\r\n";
+        const auto body = [&](const char* AOk, const char* ACancel) {
+            return "    object Button" + n + ": TButton\r\n      Caption = '" + AOk + "'\r\n    end\r\n" +
+                   "    object Label" + n + ": TLabel\r\n      Caption = '" + ACancel + "'\r\n    end\r\n  end\r\n";
+        };
+        form += open + body("OK", "Cancel");
+        translated += open + body("OK sv", "Avbryt");
+    }
+    form += "end\r\n";
+    translated += "end\r\n";
+    const std::string path = Write("large.dfm", form);
+    const langtool::TFormFile file = Read(path, false, {}, {});
+
+    // Each button's caption stands three lines below its panel's header.
+    for (int i = 0; i < kPanels; ++i) {
+        SCOPED_TRACE(i);
+        const TComponent* button = file.Root->FindComponent("Button" + std::to_string(i));
+        ASSERT_NE(button, nullptr);
+        const std::optional<TSourceLocation> where = file.Map.Locate(*button, "Caption");
+        ASSERT_TRUE(where.has_value());
+        EXPECT_EQ(where->Line, 3 + 9 * i + 3);
+        EXPECT_EQ(where->Column, 17);
+        EXPECT_TRUE(where->Literal);
+    }
+    const TButton stranger(nullptr);
+    EXPECT_FALSE(file.Map.Contains(stranger));
+
+    std::ostringstream problems;
+    EXPECT_EQ(TranslateInProcess(file, problems), translated);
+    EXPECT_EQ(problems.str(), "");
+}
+
 TEST_F(LangtoolForms, InheritedTextsStoredInTheAncestorAreNamedNotWritten)
 {
     // Read after its ancestor, the derived form holds Button1 with the
