@@ -14,10 +14,17 @@
 //                        language's column too
 //   execute/first_all_present/<controls>  the same with every text in the
 //                        table: what the missing tenth costs
+//   read/<controls>      every control's Caption and Hint read once through
+//                        the tree of the same form, nothing looked up or
+//                        written: what a walk over a form of that size
+//                        costs at least (the 100,000-control form is far
+//                        larger than the caches, the 1,000-control one is
+//                        not)
 //   ratios               printed at the end against the run's targets:
 //                        per text at most 1.3x the bare lookup, and a first
 //                        run with 10% missing at most 1.5x; 100,000
-//                        controls at most 110x the time of 1,000
+//                        controls at most 110x the time of 1,000; the same
+//                        for the reads alone, for information
 //
 // Run: make bench (JSON in build/bench/translate_bench.json), or
 //      build/bin/translate_bench [--benchmark_filter=execute]
@@ -237,6 +244,29 @@ void BareLookup(benchmark::State& AState)
     AState.SetItemsProcessed(AState.iterations());
 }
 
+// The sum of the lengths of every Caption and Hint under AControl.
+std::size_t ReadTexts(const TWinControl& AControl)
+{
+    std::size_t length = 0;
+    for (int i = 0, n = AControl.ControlCount(); i < n; ++i) {
+        const TControl* control = AControl.Controls(i);
+        length += control->Caption().size() + control->Hint().size();
+        if (const auto* windowed = dynamic_cast<const TWinControl*>(control))
+            length += ReadTexts(*windowed);
+    }
+    return length;
+}
+
+void Read(benchmark::State& AState)
+{
+    THeadlessScope headless;
+    RegisterFrameworkClasses();
+    long texts = 0;
+    auto form = MakeForm(static_cast<int>(AState.range(0)), texts);
+    for (auto _ : AState)
+        benchmark::DoNotOptimize(ReadTexts(*form));
+}
+
 void Execute(benchmark::State& AState)
 {
     THeadlessScope headless;
@@ -295,6 +325,7 @@ BENCHMARK(ExecuteFirstAllPresent)
     ->Arg(10'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Execute)->Name("execute")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Read)->Name("read")->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -305,6 +336,7 @@ int main(int argc, char** argv)
         ratios.push_back({std::string("per text, execute/") + size + " / lookup/bare",
                           {std::string("execute/") + size, "", "texts"}, {"lookup/bare"}, 1.3});
     ratios.push_back({"execute/100000 / execute/1000", {"execute/100000"}, {"execute/1000"}, 110});
+    ratios.push_back({"read/100000 / read/1000", {"read/100000"}, {"read/1000"}, 0});
     // A first run, 10% of its texts in no column (each then looked for in
     // the other language's too), against the bare lookup; and what the
     // missing tenth adds to a run that finds every text.
