@@ -642,6 +642,11 @@ int main(int argc, char** argv)
     ratio("lookup/ttable/1000000", "lookup/ttable/1000", 3.0);
     for (int rows : kSizes)
         ratio("lookup/ttable/" + std::to_string(rows), "lookup/raw_sqlite_cached/" + std::to_string(rows), 0);
+    // SQLite's own growth from 1,000 to 1,000,000 rows with the page cache
+    // the table layer gives it: the deeper trees' pages that miss the CPU's
+    // caches. The layer adds about the same time to each search at every
+    // size, so its own ratio stays just below this one.
+    ratio("lookup/raw_sqlite_cached/1000000", "lookup/raw_sqlite_cached/1000", 0);
     ratio("open/ttable/1000000", "open/ttable/1000", 2.0);
     // Runs, per text, against the peers: a first run at most as dear as
     // QTranslator's lookup at 1,000 rows and 1.5 times a raw lookup in one
