@@ -358,6 +358,41 @@ TEST_P(Engines, BatchedLookupsAgreeWithKeySearchesOnALargeTable)
     }
 }
 
+TEST_P(Engines, BatchedLookupsThroughSeveralIndexesTakeTheFirstIndexThatHoldsAKey)
+{
+    // Keys drawn from one pool in every column, so that many are held by
+    // several columns, in rows far apart; lists of a few keys and of many,
+    // so that SQLite both searches and passes over the table, for the
+    // first index and for the keys it does not hold. The answer: what a
+    // lookup through each index alone answers, from the first that holds
+    // the key.
+    std::mt19937 random(11);
+    TRows rows;
+    for (int i = 0; i < 4000; ++i)
+        rows.push_back({"key " + std::to_string(random() % 6000), "key " + std::to_string(random() % 6000),
+                        "key " + std::to_string(random() % 6000), "text " + std::to_string(i)});
+    MakeTranslationTable(Db, "BIG", {"ENG", "SWE", "FIN", "DEU"}, rows);
+    TTable* table = Open("BIG", "BIG_ENG");
+    const std::vector<std::string> indexes{"BIG_SWE", "BIG_ENG", "BIG_FIN"};
+    for (const int count : {1, 10, 600, 3000, 6000}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i)
+            keys.push_back("key " + std::to_string(random() % 7000));
+        std::vector<std::optional<std::string>> expected(keys.size());
+        for (const std::string& index : indexes) {
+            const std::vector<std::optional<std::string>> alone = table->LookUpTexts(index, keys, 3);
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                if (!expected[i])
+                    expected[i] = alone[i];
+        }
+        const std::vector<std::optional<std::string>> batched = table->LookUpTexts(indexes, keys, 3);
+        ASSERT_EQ(batched.size(), keys.size());
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            ASSERT_EQ(batched[i], expected[i]) << keys[i];
+    }
+}
+
 TEST_P(Engines, KeysNoColumnHoldsFindNothingAndBreakNothing)
 {
     MakeStrings();

@@ -254,6 +254,7 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     FReads.clear();
     std::vector<std::size_t> searched;  // the slots of a round answered from the outcomes
     std::vector<std::string> keys;      // the keys of a round not known yet
+    std::vector<std::optional<std::string>*> newOutcomes;  // where each of keys' outcome goes
     // Reads slot i's text in round ARound and finds its outcome: the one
     // remembered for its place, or its place in the outcomes (a key not
     // known yet goes to keys).
@@ -278,8 +279,10 @@ void TBatchedRun::LookUp(TComponent* ARoot)
         const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
         read.Outcome = &outcome->second;
         searched.push_back(i);
-        if (isNew)
+        if (isNew) {
             keys.push_back(read.Key());
+            newOutcomes.push_back(&outcome->second);
+        }
     };
     // A slot that reads an earlier slot's outcome is read one round after
     // it: its text is known once that slot's lookup is.
@@ -305,11 +308,12 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
         if (round > 0) {
             keys.clear();
+            newOutcomes.clear();
             searched.clear();
             for (const std::size_t i : laterRounds[round - 1])
                 readSlot(i, round);
         }
-        Resolve(keys);
+        Resolve(keys, newOutcomes);
         for (const std::size_t i : searched) {
             TRead& read = FReads[i];
             TRemembered& remembered = FRemembered[i];
@@ -336,38 +340,35 @@ std::string TBatchedRun::TextAfter(std::size_t ASlot) const
     return slot.Get();
 }
 
-void TBatchedRun::Resolve(const std::vector<std::string>& AKeys)
+void TBatchedRun::Resolve(const std::vector<std::string>& AKeys,
+                          const std::vector<std::optional<std::string>*>& AOutcomes)
 {
     if (AKeys.empty())
         return;
     const int target = FTargetColumn;
-    std::vector<std::string> missing;
     try {
-        const std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FTable.IndexName(), AKeys, target);
-        for (std::size_t i = 0; i < AKeys.size(); ++i) {
-            if (found[i])
-                FOutcomes[AKeys[i]] = found[i];
-            else if (!AKeys[i].empty())  // an empty text is no other language's text
-                missing.push_back(AKeys[i]);
-        }
-        if (missing.empty())
-            return;
+        // The source language's index, then each other column's that can
+        // serve, in table order.
         if (!FFallbacksKnown) {
             FFallbacksKnown = true;
+            FIndexes.push_back(FTable.IndexName());
             for (int i = 0, n = FColumns.Count(); i < n; ++i) {
                 const std::string code = FColumns.Get(i);
                 const std::string index = FDialog.Table() + "_" + code;
                 if (code != FSourceLanguage && FTable.CanLookUpBy(index))
-                    FFallbacks.push_back(index);
+                    FIndexes.push_back(index);
             }
         }
-        // Through the other columns' indexes in table order: one statement
-        // for them all on a server, one per column on SQLite.
-        if (!FFallbacks.empty()) {
-            const std::vector<std::optional<std::string>> other = FTable.LookUpTexts(FFallbacks, missing, target);
-            for (std::size_t i = 0; i < missing.size(); ++i)
-                if (other[i])
-                    FOutcomes[missing[i]] = other[i];
+        // All through them in one go: a key takes the text of the first
+        // index that holds it (one pass or one statement where the engine
+        // can).
+        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FIndexes, AKeys, target);
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            // An empty text is no other language's text: a blank cell of
+            // any untranslated row would match it.
+            if (AKeys[i].empty() && FIndexes.size() > 1)
+                found[i] = FTable.LookUpTexts(FIndexes.front(), {AKeys[i]}, target).front();
+            *AOutcomes[i] = std::move(found[i]);
         }
     } catch (const Exception&) {
         throw ELookupFailed();

@@ -126,8 +126,9 @@ public:
 private:
     // The text slot ASlot reads once the slot whose outcome it reads is done.
     std::string TextAfter(std::size_t ASlot) const;
-    // Looks AKeys (distinct, not known yet) up and records their outcomes.
-    void Resolve(const std::vector<std::string>& AKeys);
+    // Looks AKeys (distinct, not known yet) up and records their outcomes
+    // in AOutcomes (one place in the outcomes for each key).
+    void Resolve(const std::vector<std::string>& AKeys, const std::vector<std::optional<std::string>*>& AOutcomes);
 
     const TLanguageDialog& FDialog;
     vcl::TTable& FTable;
@@ -139,7 +140,9 @@ private:
     std::vector<TTextSlot>& FSlots;
     std::vector<TRead>& FReads;
     bool FFallbacksKnown = false;
-    std::vector<std::string> FFallbacks;  // index names, in table order
+    // The indexes searched: the source language's, then the other
+    // columns', in table order.
+    std::vector<std::string> FIndexes;
 };
 
 // What a run did with one slot it looked up, told right after the slot

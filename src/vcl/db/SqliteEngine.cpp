@@ -1000,12 +1000,16 @@ const TSqliteTable::TIndexKey& TSqliteTable::IndexKey(const std::string& AIndex)
     return FIndexKeys[AIndex] = TIndexKey{columns[0], collations[0]};
 }
 
-bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
+bool TSqliteTable::ScanCostsLess(std::size_t AKeys, std::size_t AColumns, bool AFinding)
 {
     // A search descends the index and then reads the row; a pass reads each
-    // row once, a few times faster per row than a search. The rowid range
-    // bounds the number of rows from above at the cost of two descents.
-    constexpr std::int64_t kRowsPerSearch = 8;
+    // row once, several times faster per row than a search, and each key
+    // column more costs an eighth of a row. A search that finds nothing
+    // (AFinding false: the keys another index did not hold) stops in the
+    // index. The rowid range bounds the number of rows from above at the
+    // cost of two descents.
+    const std::int64_t rowsPerSearch = AFinding ? 8 : 3;
+    constexpr std::int64_t kColumnsPerRow = 8;
     TSchemaFacts* facts = FConnection.SchemaFacts();
     TSchemaFacts::TTableFacts* table = nullptr;
     if (facts)
@@ -1028,88 +1032,297 @@ bool TSqliteTable::ScanCostsLess(std::size_t AKeys)
         if (table)
             table->RowEstimate = FRowEstimate;
     }
-    return FRowEstimate <= static_cast<std::int64_t>(AKeys) * kRowsPerSearch;
+    const auto columns = static_cast<std::int64_t>(AColumns);
+    return FRowEstimate * (kColumnsPerRow + columns - 1) <=
+           static_cast<std::int64_t>(AKeys) * columns * rowsPerSearch * kColumnsPerRow;
+}
+
+bool TSqliteTable::Scannable(const TIndexKey& AKey) const
+{
+    const std::string type = UpperCase(FColumns[static_cast<std::size_t>(AKey.Column)].DeclaredType);
+    const bool textColumn = type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+                            type.find("TEXT") != std::string::npos;
+    return textColumn && (AKey.Collation.empty() || SameText(AKey.Collation, "BINARY"));
+}
+
+namespace {
+
+// A text cell as a std::string: empty for a blank (NULL) one, the text of
+// a number as SQLite gives it; bytes that are no UTF-8 read as U+FFFD.
+void CellText(sqlite3_stmt* AStmt, int ACol, std::optional<std::string>& AText)
+{
+    if (sqlite3_column_type(AStmt, ACol) == SQLITE_NULL) {
+        AText.emplace();
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(AStmt, ACol));
+    std::string& held = AText.emplace(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(AStmt, ACol)));
+    if (!IsValidUtf8(held))
+        held = ValidUtf8(held);
+}
+
+}  // namespace
+
+void TSqliteTable::ScanTexts(const std::vector<int>& AColumns, const TKeyTable& AKeys, int ATarget,
+                             std::vector<std::optional<std::string>>& AFound)
+{
+    std::string sql = "SELECT ";
+    for (const int column : AColumns)
+        sql += QuoteIdent(FColumns[static_cast<std::size_t>(column)].Name) + ", ";
+    sql += QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name) + " FROM " + QuoteIdent(FTable) +
+           " ORDER BY " + FRowId;
+    TStatement scan = FConnection.Prepare(sql);
+    sqlite3_stmt* raw = scan.Get();
+    const int target = static_cast<int>(AColumns.size());
+    // The least place each key was found in so far.
+    std::vector<int> places(AKeys.Size(), target);
+    // Keys not yet found in the first column: once none is left, no later
+    // row changes an answer.
+    std::size_t left = AKeys.Size();
+    int rc = SQLITE_DONE;
+    while (left > 0 && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        for (int place = 0; place < target; ++place) {
+            if (sqlite3_column_type(raw, place) != SQLITE_TEXT)
+                continue;
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, place));
+            const std::uint32_t id =
+                AKeys.Find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, place))));
+            if (id == TKeyTable::kNone || places[id] <= place)
+                continue;
+            places[id] = place;
+            CellText(raw, target, AFound[id]);
+            if (place == 0)
+                --left;
+        }
+    }
+    if (left > 0 && rc != SQLITE_DONE)
+        FConnection.Fail("Cannot read table " + Quoted(FTable));
+}
+
+void TSqliteTable::SearchTexts(const std::string& AIndex, const TIndexKey& AKey, const TKeyTable& AKeys,
+                               const std::vector<std::uint32_t>& AIds, int ATarget,
+                               std::vector<std::optional<std::string>>& AFound)
+{
+    const std::string keyName = QuoteIdent(FColumns[static_cast<std::size_t>(AKey.Column)].Name);
+    const std::string from = " FROM " + QuoteIdent(FTable) + " INDEXED BY " + QuoteIdent(AIndex) + " WHERE " + keyName;
+    const std::string targetName = QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name);
+    std::size_t done = 0;
+    if (Scannable(AKey)) {
+        // Compared byte by byte: a row's key is the key asked for, so many
+        // keys go in one statement, which runs the searches without a
+        // statement's start and end for each. The rows of a key come in
+        // the index's order, the first row in table order first.
+        constexpr std::size_t kPerStatement = 128;
+        std::string sql = "SELECT " + keyName + ", " + targetName + from + " IN (";
+        for (std::size_t k = 1; k <= kPerStatement; ++k)
+            sql += (k > 1 ? ", ?" : "?") + std::to_string(k);
+        sql += ")";
+        TStatement search = FConnection.Prepare(sql);
+        sqlite3_stmt* raw = search.Get();
+        // A few keys left go one at a time.
+        while (AIds.size() - done >= kPerStatement / 4) {
+            // The last list is filled up with its last key again.
+            const std::size_t end = std::min(done + kPerStatement, AIds.size());
+            for (std::size_t k = 0; k < kPerStatement; ++k)
+                search.BindText(static_cast<int>(k) + 1, AKeys.Key(AIds[std::min(done + k, end - 1)]));
+            int rc;
+            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+                if (sqlite3_column_type(raw, 0) != SQLITE_TEXT)
+                    continue;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+                const std::uint32_t id =
+                    AKeys.Find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))));
+                if (id != TKeyTable::kNone && !AFound[id])
+                    CellText(raw, 1, AFound[id]);
+            }
+            sqlite3_reset(raw);
+            if (rc != SQLITE_DONE)
+                FConnection.Fail("Cannot search table " + Quoted(FTable));
+            done = end;
+        }
+    }
+    // One key at a time, compared as the index compares.
+    std::string sql = "SELECT " + targetName + from;
+    if (!AKey.Collation.empty())
+        sql += " COLLATE " + QuoteIdent(AKey.Collation);
+    sql += " = ?1 LIMIT 1";
+    TStatement search = FConnection.Prepare(sql);
+    sqlite3_stmt* raw = search.Get();
+    for (std::size_t i = done; i < AIds.size(); ++i) {
+        const std::uint32_t id = AIds[i];
+        search.BindText(1, AKeys.Key(id));
+        const int rc = sqlite3_step(raw);
+        if (rc == SQLITE_ROW)
+            CellText(raw, 0, AFound[id]);
+        else if (rc != SQLITE_DONE)
+            FConnection.Fail("Cannot search table " + Quoted(FTable));
+        sqlite3_reset(raw);
+    }
 }
 
 void TSqliteTable::LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                                std::vector<std::optional<std::string>>& AResults)
 {
+    LookUpTextsThrough({AIndex}, AKeys, ATarget, AResults);
+}
+
+void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                                      int ATarget, std::vector<std::optional<std::string>>& AResults)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
-    const TIndexKey key = IndexKey(AIndex);
-    const std::string keyName = QuoteIdent(FColumns[static_cast<std::size_t>(key.Column)].Name);
-    const std::string targetName = QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name);
-
-    // The distinct keys in byte order: the searches then walk the index
-    // forwards, each from near the last.
-    std::vector<std::string_view> distinct(AKeys.begin(), AKeys.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::unordered_map<std::string_view, std::optional<std::string>> found;
-    found.reserve(distinct.size());
-
-    // A pass compares bytes, as only a text column under BINARY does.
-    const std::string type = UpperCase(FColumns[static_cast<std::size_t>(key.Column)].DeclaredType);
-    const bool textColumn = type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
-                            type.find("TEXT") != std::string::npos;
-    const bool binary = key.Collation.empty() || SameText(key.Collation, "BINARY");
-    if (!distinct.empty() && textColumn && binary && ScanCostsLess(distinct.size())) {
-        for (std::string_view k : distinct)
-            found.emplace(k, std::nullopt);
-        TStatement scan = FConnection.Prepare("SELECT " + keyName + ", " + targetName + " FROM " + QuoteIdent(FTable) +
-                                              " ORDER BY " + FRowId);
-        sqlite3_stmt* raw = scan.Get();
-        std::size_t left = distinct.size();
-        int rc;
-        TFieldData value;
-        while (left > 0 && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
-            if (sqlite3_column_type(raw, 0) != SQLITE_TEXT)
-                continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-            const auto entry =
-                found.find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))));
-            if (entry == found.end() || entry->second)
-                continue;
-            ReadValue(raw, 1, value);
-            entry->second = std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
-                            : std::holds_alternative<std::monostate>(value)
-                                ? std::string()
-                                : ColumnText(raw, 1);
-            --left;
-        }
-        if (left > 0 && rc != SQLITE_DONE)
-            FConnection.Fail("Cannot read table " + Quoted(FTable));
-    } else if (!distinct.empty()) {
-        std::string sql = "SELECT " + targetName + " FROM " + QuoteIdent(FTable) + " INDEXED BY " +
-                          QuoteIdent(AIndex) + " WHERE " + keyName;
-        if (!key.Collation.empty())
-            sql += " COLLATE " + QuoteIdent(key.Collation);
-        sql += " = ?1 LIMIT 1";
-        TStatement search = FConnection.Prepare(sql);
-        sqlite3_stmt* raw = search.Get();
-        TFieldData value;
-        for (std::string_view k : distinct) {
-            search.BindText(1, k);
-            const int rc = sqlite3_step(raw);
-            if (rc == SQLITE_ROW) {
-                ReadValue(raw, 0, value);
-                found.emplace(k, std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
-                                 : std::holds_alternative<std::monostate>(value)
-                                     ? std::string()
-                                     : ColumnText(raw, 0));
-            } else if (rc != SQLITE_DONE) {
-                FConnection.Fail("Cannot search table " + Quoted(FTable));
-            }
-            sqlite3_reset(raw);
-        }
+    std::vector<TIndexKey> keys;
+    for (const std::string& index : AIndexes)
+        keys.push_back(IndexKey(index));
+    if (AKeys.empty() || AIndexes.empty()) {
+        AResults.assign(AKeys.size(), std::nullopt);
+        return;
     }
+    // Each distinct key once.
+    TKeyTable distinct(AKeys.size());
+    std::vector<std::uint32_t> ids(AKeys.size());
+    for (std::size_t i = 0; i < AKeys.size(); ++i)
+        ids[i] = distinct.Add(AKeys[i]);
+    std::vector<std::optional<std::string>> found(distinct.Size());
+    std::vector<std::uint32_t> left(distinct.Size());
+    for (std::uint32_t id = 0; id < left.size(); ++id)
+        left[id] = id;
+    // Through the first index, then through the others for the keys it
+    // does not hold: each step by one pass over the table or by searches,
+    // whichever costs less for the keys still left.
+    bool sorted = false;
+    for (std::size_t i = 0; i < AIndexes.size() && !left.empty();) {
+        const std::size_t last = i == 0 ? 1 : AIndexes.size();
+        if (std::all_of(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.begin() + static_cast<std::ptrdiff_t>(last),
+                        [&](const TIndexKey& AKey) { return Scannable(AKey); }) &&
+            ScanCostsLess(left.size(), last - i, i == 0)) {
+            // One pass reads every column searched at once, each column
+            // once.
+            std::vector<int> columns;
+            for (std::size_t k = i; k < last; ++k)
+                if (std::find(columns.begin(), columns.end(), keys[k].Column) == columns.end())
+                    columns.push_back(keys[k].Column);
+            if (left.size() == distinct.Size()) {
+                ScanTexts(columns, distinct, ATarget, found);
+            } else {
+                TKeyTable some(left.size());
+                for (const std::uint32_t id : left)
+                    some.Add(distinct.Key(id));
+                std::vector<std::optional<std::string>> someFound(some.Size());
+                ScanTexts(columns, some, ATarget, someFound);
+                for (std::uint32_t k = 0; k < left.size(); ++k)
+                    found[left[k]] = std::move(someFound[k]);
+            }
+            i = last;
+        } else {
+            // Searches: the keys in byte order walk the index forwards,
+            // each from near the last.
+            if (!sorted) {
+                std::sort(left.begin(), left.end(),
+                          [&](std::uint32_t A, std::uint32_t B) { return distinct.Key(A) < distinct.Key(B); });
+                sorted = true;
+            }
+            SearchTexts(AIndexes[i], keys[i], distinct, left, ATarget, found);
+            ++i;
+        }
+        left.erase(std::remove_if(left.begin(), left.end(), [&](std::uint32_t id) { return found[id].has_value(); }),
+                   left.end());
+    }
+    // Moved out where a key was asked for once, copied where more often.
+    std::vector<std::uint32_t> uses(distinct.Size(), 0);
+    for (const std::uint32_t id : ids)
+        ++uses[id];
     std::vector<std::optional<std::string>> results(AKeys.size());
     for (std::size_t i = 0; i < AKeys.size(); ++i)
-        if (const auto entry = found.find(AKeys[i]); entry != found.end())
-            results[i] = entry->second;
+        results[i] = uses[ids[i]] == 1 ? std::move(found[ids[i]]) : found[ids[i]];
     AResults = std::move(results);
 }
+
+// ---------------------------------------------------------------------------
+// TKeyTable
+
+namespace {
+
+// A hash of a text, eight bytes at a time.
+std::uint64_t HashText(std::string_view AText)
+{
+    constexpr std::uint64_t kMul1 = 0xBF58476D1CE4E5B9ull, kMul2 = 0x94D049BB133111EBull;
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (AText.size() * kMul2);
+    const char* p = AText.data();
+    std::size_t n = AText.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kMul1;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        h = (h ^ word) * kMul1;
+        h ^= h >> 29;
+    }
+    h *= kMul2;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+TKeyTable::TKeyTable(std::size_t ACount)
+{
+    std::size_t size = 16;
+    while (size < ACount * 2)
+        size *= 2;
+    FSlots.resize(size);
+    FMask = size - 1;
+    FKeys.reserve(ACount);
+}
+
+std::uint32_t TKeyTable::Add(std::string_view AKey)
+{
+    const std::uint64_t hash = HashText(AKey);
+    for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
+        TSlot& slot = FSlots[i];
+        if (slot.Id == kNone) {
+            // Kept at most half full: grown before it is more.
+            if ((FKeys.size() + 1) * 2 > FSlots.size()) {
+                std::vector<TSlot> old = std::move(FSlots);
+                FSlots.assign(old.size() * 2, TSlot{});
+                FMask = FSlots.size() - 1;
+                for (const TSlot& entry : old)
+                    if (entry.Id != kNone) {
+                        std::size_t k = entry.Hash & FMask;
+                        while (FSlots[k].Id != kNone)
+                            k = (k + 1) & FMask;
+                        FSlots[k] = entry;
+                    }
+                return Add(AKey);
+            }
+            slot.Hash = hash;
+            slot.Id = static_cast<std::uint32_t>(FKeys.size());
+            FKeys.push_back(AKey);
+            return slot.Id;
+        }
+        if (slot.Hash == hash && FKeys[slot.Id] == AKey)
+            return slot.Id;
+    }
+}
+
+std::uint32_t TKeyTable::Find(std::string_view AKey) const
+{
+    const std::uint64_t hash = HashText(AKey);
+    for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
+        const TSlot& slot = FSlots[i];
+        if (slot.Id == kNone)
+            return kNone;
+        if (slot.Hash == hash && FKeys[slot.Id] == AKey)
+            return slot.Id;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Change stamps
 
 std::string TSqliteTable::ChangeStamp()
 {

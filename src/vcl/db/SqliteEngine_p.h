@@ -173,6 +173,29 @@ using TConnectionLease = std::unique_ptr<TConnection, TConnectionReturn>;
 // mode) when there is one, else a new one. Raises as TConnection does.
 TConnectionLease AcquireConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly);
 
+// Distinct texts, each with a number from 0 in the order first added: a
+// hash table of open addressing over views of texts that outlive it.
+class TKeyTable {
+public:
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    explicit TKeyTable(std::size_t ACount);
+    // The number of AKey, added when new.
+    std::uint32_t Add(std::string_view AKey);
+    // The number of AKey, or kNone.
+    std::uint32_t Find(std::string_view AKey) const;
+    std::size_t Size() const { return FKeys.size(); }
+    std::string_view Key(std::uint32_t AId) const { return FKeys[AId]; }
+
+private:
+    struct TSlot {
+        std::uint64_t Hash = 0;
+        std::uint32_t Id = kNone;
+    };
+    std::vector<TSlot> FSlots;
+    std::size_t FMask = 0;
+    std::vector<std::string_view> FKeys;
+};
+
 class TSqliteTable final : public TTableEngine {
 public:
     // Opens the file and checks table and index, in a read transaction
@@ -196,6 +219,10 @@ public:
     int LookUpKeyColumn(const std::string& AIndex) override { return IndexKey(AIndex).Column; }
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
+    // One pass over the table for all of AIndexes when that costs less
+    // than the searches, else a search per key through each in turn.
+    void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
 
 protected:
@@ -229,8 +256,23 @@ private:
     // The first key of the index of this table named AIndex, read once per
     // opening; raises EDatabaseError when there is no such index.
     const TIndexKey& IndexKey(const std::string& AIndex);
-    // Whether one pass over the table costs less than AKeys searches.
-    bool ScanCostsLess(std::size_t AKeys);
+    // Whether one pass over the table reading AColumns key columns costs
+    // less than AKeys searches through each of their indexes, searches
+    // that mostly find a row (AFinding) or mostly do not.
+    bool ScanCostsLess(std::size_t AKeys, std::size_t AColumns, bool AFinding);
+    // Whether a pass can stand for searches through AKey: a text column
+    // compared byte by byte, as a pass compares.
+    bool Scannable(const TIndexKey& AKey) const;
+    // The pass: for each of AKeys (distinct) the text of column ATarget of
+    // the first row in table order whose column AColumns[p] equals it, for
+    // the least p that any row holds it in, into AFound (by key).
+    // Raises EDatabaseError.
+    void ScanTexts(const std::vector<int>& AColumns, const TKeyTable& AKeys, int ATarget,
+                   std::vector<std::optional<std::string>>& AFound);
+    // The searches through AIndex for the keys AIds of AKeys, into AFound.
+    void SearchTexts(const std::string& AIndex, const TIndexKey& AKey, const TKeyTable& AKeys,
+                     const std::vector<std::uint32_t>& AIds, int ATarget,
+                     std::vector<std::optional<std::string>>& AFound);
 
     std::string SelectList() const;
     // The smallest and the largest rowid, each read from its end of the table.
