@@ -380,10 +380,12 @@ public:
     void Read();
 
 private:
-    // Where each listed component stands, by its slot in FCreatedList.
+    // Where each listed component stands, by its slot in FCreatedList: its
+    // object, and the slot of the object it was read in (kRootSlot: the
+    // root), which give its path when a message needs it.
     struct TCreated {
-        TPosition Position;
-        std::string Path;
+        const TObjectNode* Node;
+        std::size_t Parent;
     };
     // A component reference, set once the whole description is read.
     struct TFixup {
@@ -399,7 +401,7 @@ private:
     void ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode);
     // The component an `inherited` object names, read into; false when
     // there is none (tolerant: it is made as a new one then).
-    bool ReadInherited(TComponent& AParent, const TObjectNode& ANode);
+    bool ReadInherited(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode);
     // Tolerant: an object that cannot be made as written. Kept; when it
     // holds others, a stand-in container is made for them.
     void ReadUnknown(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode, const EReadError& AWhy);
@@ -409,11 +411,29 @@ private:
     // that has no parent of its own, a table or a menu, needs no placing).
     void Place(TComponent& AParent, std::size_t AParentSlot, TComponent& AComponent, std::size_t ASlot,
                const TObjectNode& ANode);
-    // Lists AComponent (FCreatedList and FCreated share their slots).
-    std::size_t List(TComponent& AComponent, const TObjectNode& ANode, bool AOwned = true)
+    // Lists AComponent, read from ANode in the object of AParentSlot
+    // (FCreatedList and FCreated share their slots).
+    std::size_t List(TComponent& AComponent, const TObjectNode& ANode, std::size_t AParentSlot, bool AOwned = true)
     {
-        FCreated.push_back({ANode.Position, FPathText});
+        FCreated.push_back({&ANode, AParentSlot});
         return FCreatedList.Add(&AComponent, AOwned);
+    }
+    // The object path of the component in ASlot, as PathText was while it
+    // was read.
+    std::string CreatedPath(std::size_t ASlot) const
+    {
+        std::vector<const std::string*> names;
+        for (std::size_t slot = ASlot; slot != kRootSlot; slot = FCreated[slot].Parent) {
+            const TObjectNode& node = *FCreated[slot].Node;
+            names.push_back(node.Name.empty() ? &node.ClassName : &node.Name);
+        }
+        std::string path = FPath.empty() ? std::string() : FPath.front();
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            if (!path.empty())
+                path += '.';
+            path += **name;
+        }
+        return path;
     }
     void Mapped(TComponent& AComponent, const TObjectNode& ANode)
     {
@@ -426,6 +446,9 @@ private:
     void SetRootName(const TObjectNode& ANode);
     const TClassInfo* FindClassFor(std::string_view AName) const;
     // The object that holds the path's last property, and that property.
+    // Tolerant, a name that names no property is kept and {nullptr,
+    // nullptr} returned: the commonest thing a tolerant read keeps costs
+    // no exception.
     std::pair<TObject*, const TMemberInfo*> Resolve(TObject& ATarget, const TPropertyNode& ANode);
     // Applies one property to ATarget (a component, or an item of one of
     // its collections: APath leads there from the component in AHolder).
@@ -457,7 +480,7 @@ private:
     }
     EReadError Error(TPosition APosition, std::string AText) const
     {
-        return EReadError(std::move(AText), FFileName, APosition.Line, APosition.Column, FPathText);
+        return EReadError(std::move(AText), FFileName, APosition.Line, APosition.Column, PathText());
     }
     [[noreturn]] void Fail(TPosition APosition, std::string AText) const { throw Error(APosition, std::move(AText)); }
     // "expected <what the member takes> for <property>, found <AFound>".
@@ -482,15 +505,43 @@ private:
         }
     }
 
+    // The names of the objects being read, from the root; their dotted
+    // path is made only for a message (PathText).
     void PushPath(const TObjectNode& ANode)
     {
         FPath.push_back(ANode.Name.empty() ? ANode.ClassName : ANode.Name);
-        FPathText = JoinPath(FPath);
+        FPathSlot = kRootSlot;
+        FPathMade = false;
     }
     void PopPath()
     {
         FPath.pop_back();
-        FPathText = JoinPath(FPath);
+        FPathSlot = kRootSlot;
+        FPathMade = false;
+    }
+    const std::string& PathText() const
+    {
+        if (!FPathMade) {
+            FPathText = FPathSlot == kRootSlot ? JoinPath(FPath) : CreatedPath(FPathSlot);
+            FPathMade = true;
+        }
+        return FPathText;
+    }
+    // Messages name the component in ASlot (kRootSlot: the objects being
+    // read again), until the next PushPath or PopPath.
+    void SetPathSlot(std::size_t ASlot)
+    {
+        FPathSlot = ASlot;
+        FPathMade = false;
+    }
+    // Messages name AText as the object being read (a reference resolved
+    // or a component loaded after the whole read), until the next PushPath
+    // or PopPath.
+    void SetPathText(std::string AText)
+    {
+        FPathText = std::move(AText);
+        FPathSlot = kRootSlot;
+        FPathMade = true;
     }
 
     TComponent& FRoot;
@@ -505,7 +556,9 @@ private:
     std::vector<TFixup> FFixups;
     std::unordered_map<std::string, int> FNameIndex;  // upper-cased name -> index among the root's components
     std::vector<std::string> FPath;
-    std::string FPathText;
+    mutable std::string FPathText;
+    mutable bool FPathMade = false;
+    std::size_t FPathSlot = kRootSlot;
 };
 
 void TBuilder::Read()
@@ -587,7 +640,7 @@ void TBuilder::CheckAlive(std::size_t ASlot, const TObjectNode& ANode, const cha
 void TBuilder::ReadChild(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode)
 {
     PushPath(ANode);
-    if (ANode.Kind == TObjectKind::Inherited && ReadInherited(AParent, ANode)) {
+    if (ANode.Kind == TObjectKind::Inherited && ReadInherited(AParent, AParentSlot, ANode)) {
         PopPath();
         return;
     }
@@ -618,7 +671,7 @@ void TBuilder::ReadChild(TComponent& AParent, std::size_t AParentSlot, const TOb
         PopPath();
         return;
     }
-    const std::size_t slot = List(*component, ANode);
+    const std::size_t slot = List(*component, ANode, AParentSlot);
     component->SetLoading(true);
     SetName(*component, slot, ANode);
     try {
@@ -668,7 +721,7 @@ void TBuilder::Place(TComponent& AParent, std::size_t AParentSlot, TComponent& A
     }
 }
 
-bool TBuilder::ReadInherited(TComponent& AParent, const TObjectNode& ANode)
+bool TBuilder::ReadInherited(TComponent& AParent, std::size_t AParentSlot, const TObjectNode& ANode)
 {
     TComponent* owner = AParent.GetChildOwner();
     if (!owner)
@@ -689,7 +742,7 @@ bool TBuilder::ReadInherited(TComponent& AParent, const TObjectNode& ANode)
                                             existing->ClassName() + ", not a " + ANode.ClassName));
         return true;  // tolerant: kept as written
     }
-    const std::size_t slot = List(*existing, ANode, /*AOwned=*/false);
+    const std::size_t slot = List(*existing, ANode, AParentSlot, /*AOwned=*/false);
     existing->SetLoading(true);
     if (ANode.Order >= 0) {
         try {
@@ -717,7 +770,7 @@ void TBuilder::ReadUnknown(TComponent& AParent, std::size_t AParentSlot, const T
     Guard(ANode.Position, "", [&] { standIn = FOptions.CreateStandIn(owner, ANode.Kind == TObjectKind::Inline); });
     if (!standIn)
         return;
-    const std::size_t slot = List(*standIn, ANode);
+    const std::size_t slot = List(*standIn, ANode, AParentSlot);
     standIn->SetLoading(true);
     SetName(*standIn, slot, ANode);
     try {
@@ -745,6 +798,10 @@ std::pair<TObject*, const TMemberInfo*> TBuilder::Resolve(TObject& ATarget, cons
             std::string text = "unknown property '" + std::string(name) + "' of " + target->ClassName();
             if (count > 1)
                 text += " (in " + ANode.DottedName() + ")";
+            if (FTolerant) {
+                Keep(Error(ANode.PartPosition(i), std::move(text)));
+                return {nullptr, nullptr};
+            }
             Fail(ANode.PartPosition(i), text);
         }
         if (i + 1 == count)
@@ -782,6 +839,8 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
     TObject* target;
     const TMemberInfo* member;
     std::tie(target, member) = Resolve(ATarget, ANode);
+    if (!member)
+        return;  // kept
     const TValueNode& value = ANode.Value;
     if (member->Kind == TTypeKind::Class) {
         TCollection* collection = nullptr;
@@ -807,7 +866,7 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
         if (!SameText(value.Text, "nil")) {
             std::vector<TPathStep> path = APath;
             path.push_back({SplitDots(ANode.Name), -1});
-            FFixups.push_back({AHolder, std::move(path), &ANode, FPathText});
+            FFixups.push_back({AHolder, std::move(path), &ANode, PathText()});
             return;
         }
     }
@@ -1028,7 +1087,7 @@ void TBuilder::ResolveFixup(const TFixup& AFixup)
     TComponent* holder = AFixup.Holder == kRootSlot ? &FRoot : FCreatedList.At(AFixup.Holder);
     if (!holder)
         return;  // replaced while the description was read
-    FPathText = AFixup.ObjectPath;
+    SetPathText(AFixup.ObjectPath);
     const TPropertyNode& node = *AFixup.Node;
     const auto [target, member] = FollowPath(*holder, AFixup.Path);
     if (!target)
@@ -1062,9 +1121,9 @@ void TBuilder::CallLoaded()
         TComponent* component = FCreatedList.At(slot);
         if (!component)
             continue;
-        FPathText = FCreated[slot].Path;
+        SetPathSlot(slot);
         try {
-            Guard(FCreated[slot].Position, "", [&] {
+            Guard(FCreated[slot].Node->Position, "", [&] {
                 component->Loaded();
                 if (FCreatedList.At(slot))  // Loaded may have freed it
                     component->SetLoading(false);
@@ -1075,7 +1134,7 @@ void TBuilder::CallLoaded()
                 component->SetLoading(false);
         }
     }
-    FPathText = JoinPath(FPath);
+    SetPathSlot(kRootSlot);
     try {
         Guard(FRootPosition, "", [&] {
             FRoot.Loaded();
