@@ -362,8 +362,9 @@ private:
     const TFieldData* FieldData(const TField& AField) const;
     void SetFieldData(TField& AField, TFieldData AValue);
     void SetFieldText(TField& AField, std::string_view AText);
-    // The buffer slot that a write to AField goes to (marked written),
-    // after the checks of SetFieldData; raises as it does.
+    // The buffer slot that a write to AField goes to, after the checks of
+    // SetFieldData; raises as it does. FieldWritten then marks the slot
+    // written: a key slot given, an edited one changed (its links told).
     TFieldData& WritableSlot(TField& AField);
     void FieldWritten(TField& AField);
     void AddDataSource(TDataSource* ASource);
