@@ -240,6 +240,46 @@ TEST_P(Engines, KeySearchesAndBatchedLookupsFindTheSameFirstRow)
     EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {}, 1), (std::vector<std::optional<std::string>>{}));
 }
 
+TEST_P(Engines, BatchedLookupsThroughSeveralIndexesTakeTheFirstIndexThatHoldsTheKey)
+{
+    // A key takes the first index in the list whose column holds it, and
+    // that column's first row in table order; the later indexes count only
+    // for the keys the earlier lack.
+    Db.Exec("LAYERS", R"(
+CREATE TABLE "LAYERS" ("A" VARCHAR(9), "B" VARCHAR(9), "C" VARCHAR(9), "V" VARCHAR(9));
+INSERT INTO "LAYERS" VALUES ('k1', 'k2', 'x', 'r1');
+INSERT INTO "LAYERS" VALUES ('k2', 'k1', 'k1', 'r2');
+INSERT INTO "LAYERS" VALUES ('z', 'k3', 'k3', 'r3');
+INSERT INTO "LAYERS" VALUES ('z', 'k3', 'k4', 'r4');
+INSERT INTO "LAYERS" VALUES ('k1', 'q', 'q', 'r5');
+INSERT INTO "LAYERS" VALUES ('w', 'w', 'k4', NULL);
+CREATE INDEX "LAYERS_A" ON "LAYERS" ("A");
+CREATE INDEX "LAYERS_B" ON "LAYERS" ("B");
+CREATE INDEX "LAYERS_C" ON "LAYERS" ("C");
+)");
+    using TTexts = std::vector<std::optional<std::string>>;
+    struct TCase {
+        std::vector<std::string> Indexes;
+        TTexts Expected;  // for the keys below
+    };
+    const std::vector<std::string> keys = {"k1", "k2", "k3", "k4", "x", "w", "none", "k1"};
+    const TCase cases[] = {
+        {{"LAYERS_A", "LAYERS_B", "LAYERS_C"}, {"r1", "r2", "r3", "r4", "r1", "", std::nullopt, "r1"}},
+        {{"LAYERS_B", "LAYERS_A"}, {"r2", "r1", "r3", std::nullopt, std::nullopt, "", std::nullopt, "r2"}},
+        {{"LAYERS_C", "LAYERS_B"}, {"r2", "r1", "r3", "r4", "r1", "", std::nullopt, "r2"}},
+        {{"LAYERS_C"}, {"r2", std::nullopt, "r3", "r4", "r1", std::nullopt, std::nullopt, "r2"}},
+    };
+    TTable* table = Open("LAYERS", "LAYERS_A");
+    for (const TCase& c : cases) {
+        std::string names;
+        for (const std::string& index : c.Indexes)
+            names += index + " ";
+        SCOPED_TRACE(names);
+        EXPECT_EQ(table->LookUpTexts(c.Indexes, keys, 3), c.Expected);
+    }
+    delete table;
+}
+
 TEST_P(Engines, EachSetKeyStartsFromAClearedKey)
 {
     // Searches one after another through a two-field index: a key field
