@@ -480,4 +480,16 @@ TEST_F(PgEngine, ABatchedLookupIsOneStatementWhateverTheNumberOfKeys)
         EXPECT_EQ(sent() - before, 1);
         EXPECT_EQ(texts.back(), count % 2 ? std::nullopt : std::optional<std::string>("Mycket"));
     }
+    // Through several indexes: the first for every key, the others in one
+    // more statement for the keys the first lacks, and none when it lacks
+    // none.
+    const std::vector<std::string> indexes = {"STRINGS_ENG", "STRINGS_SWE"};
+    table.LookUpTexts(indexes, {"Much", "Bara"}, 0);  // prepared on the session once
+    long long before = sent();
+    EXPECT_EQ(table.LookUpTexts(indexes, {"Much", "Only"}, 0), (std::vector<std::optional<std::string>>{"Much", "Only"}));
+    EXPECT_EQ(sent() - before, 1);
+    before = sent();
+    EXPECT_EQ(table.LookUpTexts(indexes, {"Much", "Bara", "absent"}, 0),
+              (std::vector<std::optional<std::string>>{"Much", "Only", std::nullopt}));
+    EXPECT_EQ(sent() - before, 2);
 }

@@ -1672,6 +1672,37 @@ void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::str
 void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
                                   int ATarget, std::vector<std::optional<std::string>>& AResults)
 {
+    if (AIndexes.size() <= 1) {
+        LookUpAtOnce(AIndexes, AKeys, ATarget, AResults);
+        return;
+    }
+    // The first index for every key, then the others in one statement for
+    // the keys it lacks. A run searches its source language's index and
+    // then the other columns': most keys end at the first, and a statement
+    // through all of them for every key would search each key in each.
+    for (const std::string& index : AIndexes)
+        LookUpKeyColumn(index);
+    std::vector<std::optional<std::string>> results;
+    LookUpAtOnce({AIndexes.front()}, AKeys, ATarget, results);
+    std::vector<std::string> missing;
+    std::vector<std::size_t> where;
+    for (std::size_t i = 0; i < AKeys.size(); ++i)
+        if (!results[i]) {
+            missing.push_back(AKeys[i]);
+            where.push_back(i);
+        }
+    if (!missing.empty()) {
+        std::vector<std::optional<std::string>> other;
+        LookUpAtOnce({AIndexes.begin() + 1, AIndexes.end()}, missing, ATarget, other);
+        for (std::size_t j = 0; j < missing.size(); ++j)
+            results[where[j]] = std::move(other[j]);
+    }
+    AResults = std::move(results);
+}
+
+void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));

@@ -243,6 +243,9 @@ private:
     using TColumnType = TPgColumnType;
     using TIndex = TPgIndex;
     void Open(const TOpenParams& AParams);
+    // LookUpTextsThrough in one statement, every key through every index.
+    void LookUpAtOnce(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys, int ATarget,
+                      std::vector<std::optional<std::string>>& AResults);
     // The facts AFacts as this table's.
     void Adopt(const TPgTableFacts& AFacts);
     TPgTableFacts Facts(const std::string& ASignature) const;
