@@ -15,6 +15,7 @@
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 #include "support/DemoFolder.h"
+#include "support/Picker.h"
 #include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "vcl/widgetset/Headless.h"
@@ -178,10 +179,7 @@ TEST_F(DemoFormTest, PopupLanguageTranslatesTheRecordedControl)
     FHeadless->ModalResponder = [&](TCustomForm& AForm) {
         auto& picker = dynamic_cast<TFormLanguage&>(AForm);
         strip = picker.Panel2->Caption();
-        TScrollBox& box = *picker.ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
-                button->SetChecked(true);
+        testing_support::CheckLanguage(picker, "FIN");
         return mrOk;
     };
     FForm->Language1->Click();
@@ -271,10 +269,7 @@ TEST_F(DemoFormTest, TheTourEndsInOneLanguage)
     FForm->Show();
     std::string pick;
     FHeadless->ModalResponder = [&](TCustomForm& AForm) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == pick)
-                button->SetChecked(true);
+        testing_support::CheckLanguage(AForm, pick);
         return mrOk;
     };
     const auto popup = [&](TControl* AControl, const std::string& ALanguage) {

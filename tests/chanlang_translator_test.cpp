@@ -12,9 +12,9 @@
 
 #include "chanlang/forms/Chanlang.h"
 #include "chanlang/forms/Translator.h"
-#include "language/FormLanguage.h"
 #include "support/DemoFolder.h"
 #include "support/LanguageFixture.h"
+#include "support/Picker.h"
 #include "support/Sql.h"
 #include "support/TempFolder.h"
 #include "support/TranslationTables.h"
@@ -182,13 +182,7 @@ TEST_F(TranslatorModeTest, OffByDefaultAndOnItAddsTheItemRecordsMissesAndOutline
     EXPECT_EQ(FForm->EditTranslation1->Caption(), "Redigera \xC3\xB6vers\xC3\xA4ttning...");
     // Swedish fits everywhere; English "Seems to" does not in 60 pixels.
     EXPECT_TRUE(FHeadless->Outlined().empty());
-    FHeadless->ModalResponder = [](TCustomForm& AForm) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "ENG")
-                button->SetChecked(true);
-        return mrOk;
-    };
+    FHeadless->ModalResponder = testing_support::PickLanguage("ENG");
     ASSERT_TRUE(FForm->Header1->ContextPopup(10, 10));
     FForm->Language1->Click();
     EXPECT_EQ(FHeadless->Outlined(), (std::set<const TControl*>{FForm->Header1}));
@@ -209,13 +203,7 @@ TEST_F(TranslatorModeTest, AFreedOutlinedControlIsForgotten)
     Application->CreateForm(FForm);
     FForm->SetTranslatorMode(true);
     FForm->Show();
-    FHeadless->ModalResponder = [](TCustomForm& AForm) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(AForm).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "ENG")
-                button->SetChecked(true);
-        return mrOk;
-    };
+    FHeadless->ModalResponder = testing_support::PickLanguage("ENG");
     ASSERT_TRUE(FForm->Header1->ContextPopup(10, 10));
     FForm->Language1->Click();
     ASSERT_EQ(FHeadless->Outlined(), (std::set<const TControl*>{FForm->Header1}));

@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "chanlang/forms/Chanlang.h"
-#include "language/FormLanguage.h"
 #include "support/Faults.h"
 #include "support/LanguageFixture.h"
+#include "support/Picker.h"
 #include "support/Processes.h"
 #include "support/Sql.h"
 #include "support/TranslationTables.h"
@@ -305,13 +305,7 @@ TEST_F(DemoTable, DeletedWhileOpenTheTableRefusesEditsAndTheFormStillTranslates)
     // The translation table is another file: the pop-up run still works.
     form->Show();
     ASSERT_TRUE(form->Label2->ContextPopup(1, 1));
-    FHeadless->ModalResponder = [](TCustomForm& APicker) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
-                button->SetChecked(true);
-        return mrOk;
-    };
+    FHeadless->ModalResponder = PickLanguage("FIN");
     form->Language1->Click();
     EXPECT_EQ(form->Label2->Caption(), "Se");
     EXPECT_TRUE(FHeadless->Messages().empty());

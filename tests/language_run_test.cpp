@@ -6,6 +6,7 @@
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 #include "support/LanguageFixture.h"
+#include "support/Picker.h"
 #include "support/Sql.h"
 #include "support/TranslationTables.h"
 
@@ -42,9 +43,7 @@ protected:
                 if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)))
                     FOffered.push_back(
                         {button->Caption(), button->Left(), button->Top(), button->Width(), button->Checked()});
-            for (int i = 0; i < box.ControlCount() && !AChoose.empty(); ++i)
-                if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == AChoose)
-                    button->SetChecked(true);
+            testing_support::CheckLanguage(picker, AChoose);
             return AResult;
         };
     }

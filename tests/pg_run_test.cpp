@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "language/FormLanguage.h"
 #include "language/Language.h"
 #include "support/Engines.h"
+#include "support/Picker.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
@@ -93,13 +93,7 @@ TEST_F(PgRuns, TheStatementsARunSendsDoNotGrowWithItsForm)
     };
     // With the picker too: it counts each language's share of the texts.
     bool picker = false;
-    Headless->ModalResponder = [](TCustomForm& APicker) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "SWE")
-                button->SetChecked(true);
-        return mrOk;
-    };
+    Headless->ModalResponder = PickLanguage("SWE");
     const auto run = [&](int ALabels) {
         std::unique_ptr<TForm> form = MakeForm(ALabels);
         auto* dialog = new TLanguageDialog(form.get());  // a component of its own: nothing known yet
@@ -217,10 +211,7 @@ TEST_F(PgRuns, AServerGoneWhileARunLooksUpChangesNothingAndTheNextRunWorks)
     TLocker locker(server.Socket("postgres"));
     std::thread stopper;
     Headless->ModalResponder = [&](TCustomForm& APicker) {
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "SWE")
-                button->SetChecked(true);
+        CheckLanguage(APicker, "SWE");
         locker.Lock();
         stopper = std::thread([&] {
             for (int i = 0; i < 3000; ++i) {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "language/FormLanguage.h"
 #include "support/Faults.h"
 #include "support/LanguageFixture.h"
+#include "support/Picker.h"
 #include "support/Sql.h"
 #include "support/TranslationTables.h"
 #include "vcl/db/DbTables.h"
@@ -81,10 +81,7 @@ TEST_F(SlowFaults, StringsLockedWhileThePickerIsOpenFailsOnceAndChangesNothing)
     FHeadless->ModalResponder = [&](TCustomForm& APicker) {
         // While the user chooses, another process starts writing.
         holder = std::make_unique<TLockHolder>(Strings(), "BEGIN EXCLUSIVE");
-        TScrollBox& box = *dynamic_cast<TFormLanguage&>(APicker).ScrollBoxLanguages;
-        for (int i = 0; i < box.ControlCount(); ++i)
-            if (auto* button = dynamic_cast<TRadioButton*>(box.Controls(i)); button && button->Caption() == "FIN")
-                button->SetChecked(true);
+        CheckLanguage(APicker, "FIN");
         return mrOk;
     };
     const auto start = std::chrono::steady_clock::now();
