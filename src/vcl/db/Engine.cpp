@@ -1,5 +1,6 @@
-// What every engine behind TTable shares: field binding and the keyset
-// cursor over the engine's row keys.
+// What every engine behind TTable shares: identifier quoting, field
+// binding, the keyset cursor over the engine's row keys and the slots a
+// write changes.
 //
 // The cursor keeps a window of consecutive rows around the current one and
 // remembers the record numbers it has learnt: scrolling reads the next
@@ -33,6 +34,18 @@ std::string KindName(TFieldType AType)
 }
 
 }  // namespace
+
+std::string QuoteIdent(std::string_view AName)
+{
+    std::string result = "\"";
+    for (char c : AName) {
+        if (c == '"')
+            result += '"';
+        result += c;
+    }
+    result += '"';
+    return result;
+}
 
 int TTableEngine::BindField(const TField& AField) const
 {
@@ -333,6 +346,15 @@ bool TTableEngine::Refresh(std::vector<TFieldData>& ARecord)
 
 // ---------------------------------------------------------------------------
 // Writes
+
+std::vector<TTableEngine::TChangedSlot> TTableEngine::ChangedSlots(const std::vector<bool>& AChanged) const
+{
+    std::vector<TChangedSlot> slots;
+    for (std::size_t i = 0; i < AChanged.size(); ++i)
+        if (AChanged[i])
+            slots.push_back({i, QuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[i] - 1)].Name)});
+    return slots;
+}
 
 void TTableEngine::Post(bool AInserting, const std::vector<TFieldData>& AValues, const std::vector<bool>& AChanged,
                         std::vector<TFieldData>& ARecord)

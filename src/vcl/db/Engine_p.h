@@ -44,6 +44,9 @@ enum class TCountRange { All, Before, After };
 
 // A column as a message names it: 'NAME'.
 inline std::string Quoted(std::string_view AText) { return "'" + std::string(AText) + "'"; }
+// "name" with every " doubled, as SQL quotes an identifier: the only way
+// outside text enters SQL.
+std::string QuoteIdent(std::string_view AName);
 
 // An index that cannot serve a key search or a batched lookup: not this
 // table's, partial, keyed by an expression, of a kind that does not find
@@ -151,6 +154,13 @@ protected:
     // record changed. Raises EDatabaseError, writing nothing.
     virtual std::int64_t WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
                                      const std::vector<bool>& AChanged, std::int64_t ARowId) = 0;
+    // A slot that a write changes, with its column's name quoted for SQL.
+    struct TChangedSlot {
+        std::size_t Slot;
+        std::string Column;
+    };
+    // The slots marked in AChanged, in slot order: what WriteRecord writes.
+    std::vector<TChangedSlot> ChangedSlots(const std::vector<bool>& AChanged) const;
     virtual void DeleteRecord(std::int64_t ARowId) = 0;
 
     // For GotoKey: the row ARowId is current, with no window around it.

@@ -1540,16 +1540,10 @@ TPgResult TPgTable::Write(std::string_view AWhile, const std::string& ASql, cons
 std::int64_t TPgTable::WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
                                    const std::vector<bool>& AChanged, std::int64_t ARowId)
 {
-    std::vector<std::size_t> slots;
-    for (std::size_t i = 0; i < AValues.size(); ++i)
-        if (AChanged[i])
-            slots.push_back(i);
-    const auto columnName = [&](std::size_t ASlot) {
-        return PgQuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[ASlot] - 1)].Name);
-    };
+    const std::vector<TChangedSlot> slots = ChangedSlots(AChanged);
     TPgParams params;
-    for (std::size_t slot : slots)
-        params.push_back(ValueParam(AValues[slot]));
+    for (const TChangedSlot& slot : slots)
+        params.push_back(ValueParam(AValues[slot.Slot]));
     std::string sql;
     if (AInserting) {
         if (slots.empty()) {
@@ -1557,7 +1551,7 @@ std::int64_t TPgTable::WriteRecord(bool AInserting, const std::vector<TFieldData
         } else {
             std::string names, values;
             for (std::size_t k = 0; k < slots.size(); ++k) {
-                names += (k ? ", " : "") + columnName(slots[k]);
+                names += (k ? ", " : "") + slots[k].Column;
                 values += (k ? ", $" : "$") + std::to_string(k + 1);
             }
             sql = "INSERT INTO " + FRelation + " (" + names + ") VALUES (" + values + ") RETURNING ctid";
@@ -1567,7 +1561,7 @@ std::int64_t TPgTable::WriteRecord(bool AInserting, const std::vector<TFieldData
             return ARowId;
         std::string sets;
         for (std::size_t k = 0; k < slots.size(); ++k)
-            sets += (k ? ", " : "") + columnName(slots[k]) + " = $" + std::to_string(k + 1);
+            sets += (k ? ", " : "") + slots[k].Column + " = $" + std::to_string(k + 1);
         sql = "UPDATE " + FRelation + " SET " + sets + " WHERE ctid = $" + std::to_string(slots.size() + 1) +
               "::pg_catalog.tid RETURNING ctid";
         params.emplace_back(Tid(ARowId));

@@ -81,18 +81,6 @@ void FileStampOf(const struct stat& AInfo, std::int64_t& ASize, std::int64_t& AM
 
 }  // namespace
 
-std::string QuoteIdent(std::string_view AName)
-{
-    std::string result = "\"";
-    for (char c : AName) {
-        if (c == '"')
-            result += '"';
-        result += c;
-    }
-    result += '"';
-    return result;
-}
-
 TFieldDef ColumnDef(std::string_view AName, std::string_view ADeclaredType)
 {
     TFieldDef def;
@@ -882,13 +870,7 @@ void TSqliteTable::WriteTransaction(const std::function<void()>& AWork)
 std::int64_t TSqliteTable::WriteRecord(bool AInserting, const std::vector<TFieldData>& AValues,
                                        const std::vector<bool>& AChanged, std::int64_t ARowId)
 {
-    std::vector<std::size_t> slots;
-    for (std::size_t i = 0; i < AValues.size(); ++i)
-        if (AChanged[i])
-            slots.push_back(i);
-    const auto columnName = [&](std::size_t ASlot) {
-        return QuoteIdent(FColumns[static_cast<std::size_t>(FSlotColumns[ASlot] - 1)].Name);
-    };
+    const std::vector<TChangedSlot> slots = ChangedSlots(AChanged);
     std::int64_t rowId = ARowId;
     WriteTransaction([&] {
         std::string sql;
@@ -898,7 +880,7 @@ std::int64_t TSqliteTable::WriteRecord(bool AInserting, const std::vector<TField
             } else {
                 std::string names, params;
                 for (std::size_t k = 0; k < slots.size(); ++k) {
-                    names += (k ? ", " : "") + columnName(slots[k]);
+                    names += (k ? ", " : "") + slots[k].Column;
                     params += (k ? ", ?" : "?") + std::to_string(k + 1);
                 }
                 sql = "INSERT INTO " + QuoteIdent(FTable) + " (" + names + ") VALUES (" + params + ")";
@@ -906,13 +888,13 @@ std::int64_t TSqliteTable::WriteRecord(bool AInserting, const std::vector<TField
         } else {
             std::string sets;
             for (std::size_t k = 0; k < slots.size(); ++k)
-                sets += (k ? ", " : "") + columnName(slots[k]) + " = ?" + std::to_string(k + 1);
+                sets += (k ? ", " : "") + slots[k].Column + " = ?" + std::to_string(k + 1);
             sql = "UPDATE " + QuoteIdent(FTable) + " SET " + sets + " WHERE " + FRowId + " = ?" +
                   std::to_string(slots.size() + 1);
         }
         TStatement stmt = FConnection.Prepare(sql);
         for (std::size_t k = 0; k < slots.size(); ++k)
-            stmt.Bind(static_cast<int>(k) + 1, AValues[slots[k]]);
+            stmt.Bind(static_cast<int>(k) + 1, AValues[slots[k].Slot]);
         if (!AInserting)
             stmt.BindInt(static_cast<int>(slots.size()) + 1, rowId);
         if (sqlite3_step(stmt.Get()) != SQLITE_DONE)

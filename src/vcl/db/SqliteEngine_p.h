@@ -12,7 +12,6 @@
 //   TSqliteTable   one open table: its columns, its index, the key search,
 //                  the rows by rowid for the cursor, the writes, batched
 //                  lookups and the file's change stamp
-//   QuoteIdent     an identifier quoted for SQL text, " doubled
 #pragma once
 
 #include <sqlite3.h>
@@ -29,9 +28,6 @@
 #include "vcl/db/Engine_p.h"
 
 namespace vcl::detail {
-
-// "name" with every " doubled: the only way outside text enters SQL.
-std::string QuoteIdent(std::string_view AName);
 
 // The kind and size of field a declared column type gives, by SQLite's
 // affinity rules: CHAR(n)/VARCHAR(n) a text of n characters, types with
