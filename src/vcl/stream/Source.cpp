@@ -361,17 +361,9 @@ std::string TSourceEdit::Literal(std::string_view AText) const
     return out;
 }
 
-void TSourceEdit::Put(std::unordered_map<std::size_t, TEdit>& AEdits, std::size_t AKey, std::size_t ABegin,
-                      std::size_t AEnd, std::string ABytes)
-{
-    auto [it, inserted] = AEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
-    if (inserted)
-        ++FSerial;
-    it->second.Bytes = std::move(ABytes);
-}
-
-void TSourceEdit::Put(std::unordered_map<std::string, TEdit>& AEdits, const std::string& AKey, std::size_t ABegin,
-                      std::size_t AEnd, std::string ABytes)
+template <class TKey>
+void TSourceEdit::Put(std::unordered_map<TKey, TEdit>& AEdits, const TKey& AKey, std::size_t ABegin, std::size_t AEnd,
+                      std::string ABytes)
 {
     auto [it, inserted] = AEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
     if (inserted)

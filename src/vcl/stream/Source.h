@@ -173,11 +173,12 @@ private:
     };
     // AText as a literal of the file.
     std::string Literal(std::string_view AText) const;
-    // A replacement of the literal at ABegin, or an insertion AKey names.
-    void Put(std::unordered_map<std::size_t, TEdit>& AEdits, std::size_t AKey, std::size_t ABegin, std::size_t AEnd,
+    // Sets the edit AKey names in AEdits: a replacement of the literal at
+    // ABegin (FReplacements, by its offset) or an insertion (FInsertions).
+    // An edit made again under the same key keeps its first place and order.
+    template <class TKey>
+    void Put(std::unordered_map<TKey, TEdit>& AEdits, const TKey& AKey, std::size_t ABegin, std::size_t AEnd,
              std::string ABytes);
-    void Put(std::unordered_map<std::string, TEdit>& AEdits, const std::string& AKey, std::size_t ABegin,
-             std::size_t AEnd, std::string ABytes);
 
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
