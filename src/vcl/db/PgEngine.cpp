@@ -533,17 +533,6 @@ std::string MaskPasswords(std::string AText, const std::vector<std::string>& APa
     return AText;
 }
 
-std::string PgQuoteIdent(std::string_view AName)
-{
-    std::string result = "\"";
-    for (char c : AName) {
-        if (c == '"')
-            result += '"';
-        result += c;
-    }
-    return result + '"';
-}
-
 // ---------------------------------------------------------------------------
 // Results and sessions
 

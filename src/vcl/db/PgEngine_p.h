@@ -34,8 +34,8 @@
 
 namespace vcl::detail {
 
-// "name" with every " doubled.
-std::string PgQuoteIdent(std::string_view AName);
+// "name" with every " doubled: PostgreSQL quotes an identifier as SQL does.
+inline std::string PgQuoteIdent(std::string_view AName) { return QuoteIdent(AName); }
 // The passwords in a connection string (the value of every password
 // keyword, the password of a URI's user part, each also as decoded), for
 // masking them in messages.
