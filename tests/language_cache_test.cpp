@@ -49,6 +49,14 @@ protected:
     }
 
     void Exec(const std::string& ASql) { Db.Exec("STRINGS", ASql); }
+    // Drops STRINGS and what it keeps of its changes, or removes its file.
+    void DropStrings()
+    {
+        if (Db.IsPostgres())
+            Exec("DROP TABLE \"STRINGS\"; DROP FUNCTION \"STRINGS$changes\"(); DROP TABLE \"STRINGS$changes\"");
+        else
+            std::filesystem::remove(Db.Folder().Path() / "STRINGS.db");
+    }
 
     // A form of labels and its dialog over STRINGS.
     struct TWorkstation {
@@ -116,10 +124,7 @@ TEST_P(LookupCache, EveryChangeToTheTableIsSeenByTheNextRun)
         Exec(c.Change);
         EXPECT_EQ(station.Run("SWE"), c.Swedish);
         EXPECT_TRUE(Headless->Messages().empty());
-        if (Db.IsPostgres())
-            Exec("DROP TABLE \"STRINGS\"; DROP FUNCTION \"STRINGS$changes\"(); DROP TABLE \"STRINGS$changes\"");
-        else
-            std::filesystem::remove(Db.Folder().Path() / "STRINGS.db");
+        DropStrings();
     }
 }
 
@@ -170,10 +175,7 @@ TEST_P(LookupCache, ATextChangedBetweenRunsIsLookedUpForItself)
         EXPECT_TRUE(Headless->Messages().empty());
         station = {};
         other = {};
-        if (Db.IsPostgres())
-            Exec("DROP TABLE \"STRINGS\"; DROP FUNCTION \"STRINGS$changes\"(); DROP TABLE \"STRINGS$changes\"");
-        else
-            std::filesystem::remove(Db.Folder().Path() / "STRINGS.db");
+        DropStrings();
     }
 }
 
