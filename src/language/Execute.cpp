@@ -347,28 +347,36 @@ void TBatchedRun::Resolve(const std::vector<std::string>& AKeys,
         return;
     const int target = FTargetColumn;
     try {
-        // The source language's index, then each other column's that can
-        // serve, in table order.
+        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FTable.IndexName(), AKeys, target);
+        std::vector<std::string> missing;
+        std::vector<std::optional<std::string>*> missingOutcomes;
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            if (found[i]) {
+                *AOutcomes[i] = std::move(found[i]);
+            } else if (!AKeys[i].empty()) {  // an empty text is no other language's text
+                missing.push_back(AKeys[i]);
+                missingOutcomes.push_back(AOutcomes[i]);
+            }
+        }
+        if (missing.empty())
+            return;
         if (!FFallbacksKnown) {
             FFallbacksKnown = true;
-            FIndexes.push_back(FTable.IndexName());
             for (int i = 0, n = FColumns.Count(); i < n; ++i) {
                 const std::string code = FColumns.Get(i);
                 const std::string index = FDialog.Table() + "_" + code;
                 if (code != FSourceLanguage && FTable.CanLookUpBy(index))
-                    FIndexes.push_back(index);
+                    FFallbacks.push_back(index);
             }
         }
-        // All through them in one go: a key takes the text of the first
-        // index that holds it (one pass or one statement where the engine
-        // can).
-        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FIndexes, AKeys, target);
-        for (std::size_t i = 0; i < AKeys.size(); ++i) {
-            // An empty text is no other language's text: a blank cell of
-            // any untranslated row would match it.
-            if (AKeys[i].empty() && FIndexes.size() > 1)
-                found[i] = FTable.LookUpTexts(FIndexes.front(), {AKeys[i]}, target).front();
-            *AOutcomes[i] = std::move(found[i]);
+        // Through the other columns' indexes in table order, the texts not
+        // found in one call: one statement for them all on a server; on
+        // SQLite one pass over their columns or searches, as costs less.
+        if (!FFallbacks.empty()) {
+            std::vector<std::optional<std::string>> other = FTable.LookUpTexts(FFallbacks, missing, target);
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                if (other[i])
+                    *missingOutcomes[i] = std::move(other[i]);
         }
     } catch (const Exception&) {
         throw ELookupFailed();

@@ -140,9 +140,7 @@ private:
     std::vector<TTextSlot>& FSlots;
     std::vector<TRead>& FReads;
     bool FFallbacksKnown = false;
-    // The indexes searched: the source language's, then the other
-    // columns', in table order.
-    std::vector<std::string> FIndexes;
+    std::vector<std::string> FFallbacks;  // index names, in table order
 };
 
 // What a run did with one slot it looked up, told right after the slot
