@@ -10,6 +10,9 @@
 //   controls/layout/<n>    the form resized (one layout over its children)
 //                          and its font changed (every child follows)
 //   controls/peers/<n>     the form's peers created, then the form torn down
+//   controls/free/<n>      a form of n buttons whose tab order is not their
+//                          creation order (as read from a description)
+//                          torn down
 //   ratios                 300,000 controls against 100,000: at most 3.6x
 //                          (linear cost is 3x)
 //
@@ -17,7 +20,10 @@
 //      build/bin/controls_bench [--benchmark_filter=controls/walk]
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +110,39 @@ void Peers(benchmark::State& AState)
     AState.SetItemsProcessed(AState.iterations() * AState.range(0));
 }
 
+// ACount buttons straight on a form, their tab order shuffled the way a
+// description's TabOrder values place them once it is read.
+std::unique_ptr<TForm> ShuffledTabForm(int ACount)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    std::vector<int> orders(static_cast<std::size_t>(ACount));
+    std::iota(orders.begin(), orders.end(), 0);
+    std::shuffle(orders.begin(), orders.end(), std::mt19937(7));
+    form->SetLoading(true);
+    for (int order : orders) {
+        auto* button = new TButton(form.get());
+        button->SetLoading(true);
+        button->SetParent(form.get());
+        button->SetTabOrder(order);
+        button->SetLoading(false);
+    }
+    form->Loaded();
+    return form;
+}
+
+void Free(benchmark::State& AState)
+{
+    THeadlessScope scope;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        auto form = ShuffledTabForm(static_cast<int>(AState.range(0)));
+        benchmark::DoNotOptimize(form->ControlCount());
+        AState.ResumeTiming();
+        form.reset();
+    }
+    AState.SetItemsProcessed(AState.iterations() * AState.range(0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,7 +153,8 @@ int main(int argc, char** argv)
         void (*Function)(benchmark::State&);
     };
     for (const TStep& step : {TStep{"controls/build", Build}, TStep{"controls/walk", Walk},
-                              TStep{"controls/layout", Layout}, TStep{"controls/peers", Peers}}) {
+                              TStep{"controls/layout", Layout}, TStep{"controls/peers", Peers},
+                              TStep{"controls/free", Free}}) {
         const std::string name = step.Name;
         auto* registered = benchmark::RegisterBenchmark(name.c_str(), step.Function);
         for (int size : kSizes)

@@ -174,6 +174,90 @@ TEST(Controls, ChildOrderFromADescriptionPlacesAChildAmongItsKind)
     EXPECT_EQ(static_cast<TButton*>(form->FindComponent("Button2"))->TabOrder(), 1);
 }
 
+// The windowed children of AParent in tab order; each one's TabOrder must
+// be its place in that order.
+std::vector<std::string> TabNames(const TWinControl& AParent)
+{
+    std::vector<std::string> names;
+    for (const TWinControl* control : AParent.TabList()) {
+        EXPECT_EQ(control->TabOrder(), static_cast<int>(names.size())) << control->Name();
+        names.push_back(control->Name());
+    }
+    return names;
+}
+
+TEST(Controls, AChildLeavingAtRunTimeLeavesItsSiblingsTabOrderDenseAndInOrder)
+{
+    RegisterFrameworkClasses();
+    // Tab order read from a description, unlike the creation order.
+    const char* const kForm =
+        "object Form1: TForm\n"
+        "  object Panel1: TPanel\n"
+        "    object B0: TButton\n      TabOrder = 3\n    end\n"
+        "    object B1: TButton\n      TabOrder = 0\n    end\n"
+        "    object B2: TButton\n      TabOrder = 4\n    end\n"
+        "    object B3: TButton\n      TabOrder = 1\n    end\n"
+        "    object B4: TButton\n      TabOrder = 2\n    end\n"
+        "  end\n"
+        "  object Panel2: TPanel\n"
+        "    object C0: TButton\n    end\n"
+        "  end\n"
+        "end\n";
+    struct TCase {
+        const char* Name;
+        std::function<void(TComponent& AForm, TControl& AControl)> Leave;
+        std::vector<std::string> Panel1;
+        std::vector<std::string> Panel2;
+    };
+    const std::vector<TCase> cases = {
+        {"B3", [](TComponent&, TControl& AControl) { delete &AControl; }, {"B1", "B4", "B0", "B2"}, {"C0"}},
+        {"B1", [](TComponent&, TControl& AControl) { delete &AControl; }, {"B3", "B4", "B0", "B2"}, {"C0"}},
+        {"B2", [](TComponent&, TControl& AControl) { delete &AControl; }, {"B1", "B3", "B4", "B0"}, {"C0"}},
+        {"B4",
+         [](TComponent& AForm, TControl& AControl) {
+             AControl.SetParent(static_cast<TWinControl*>(AForm.FindComponent("Panel2")));
+         },
+         {"B1", "B3", "B0", "B2"},
+         {"C0", "B4"}},
+        {"B0", [](TComponent&, TControl& AControl) { AControl.SetParent(nullptr); }, {"B1", "B3", "B4", "B2"}, {"C0"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::unique_ptr<TComponent> form = CreateComponent(kForm, nullptr);
+        const auto& panel1 = static_cast<TPanel&>(*form->FindComponent("Panel1"));
+        const auto& panel2 = static_cast<TPanel&>(*form->FindComponent("Panel2"));
+        ASSERT_EQ(TabNames(panel1), (std::vector<std::string>{"B1", "B3", "B4", "B0", "B2"}));
+        c.Leave(*form, static_cast<TControl&>(*form->FindComponent(c.Name)));
+        EXPECT_EQ(TabNames(panel1), c.Panel1);
+        EXPECT_EQ(TabNames(panel2), c.Panel2);
+    }
+}
+
+TEST(Controls, FreeingAFormKeepsTheTabOrderOfTheParentsThatStay)
+{
+    THeadlessScope scope;
+    TForm other(nullptr);
+    Make<TButton>(&other, &other, "A");
+    Make<TButton>(&other, &other, "C");
+    auto form = std::make_unique<TForm>(nullptr);
+    auto* panel = Make<TPanel>(form.get(), form.get(), "Panel1");
+    // Owned by the form that goes, shown on the one that stays.
+    Make<TButton>(form.get(), &other, "B")->SetTabOrder(1);
+    Make<TButton>(form.get(), &other, "D");
+    // Owned by the one that stays, shown on the one that goes.
+    auto* stray = Make<TEdit>(&other, panel, "E");
+    for (int i = 0; i < 20; ++i)
+        Make<TButton>(form.get(), i % 2 ? panel : static_cast<TWinControl*>(form.get()))->SetTabOrder(0);
+    ASSERT_EQ(TabNames(other), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    form.reset();
+    EXPECT_EQ(TabNames(other), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(stray->Parent(), nullptr);
+    EXPECT_EQ(stray->TabOrder(), -1);
+    stray->SetParent(&other);
+    EXPECT_EQ(TabNames(other), (std::vector<std::string>{"A", "C", "E"}));
+}
+
 TEST(Controls, ParentChecksRejectLoopsAndNonWindowedParents)
 {
     TPanel outer(nullptr);

@@ -1053,7 +1053,7 @@ bool TWinControl::DoKeyPress(char32_t& AKey)
 
 TWinControl::~TWinControl()
 {
-    FDestroyingChildren = true;
+    BeginDestroyChildren();
     DestroyHandle();
     DestroyComponents();
     for (TControl* control : FControls)
@@ -1132,6 +1132,15 @@ void TWinControl::InsertControl(TControl* AControl)
     }
 }
 
+void TWinControl::BeginDestroyChildren()
+{
+    FDestroyingChildren = true;
+    FTabListDying = true;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TWinControl*>(Components(i)))
+            control->FTabListDying = true;
+}
+
 void TWinControl::RemoveControl(TControl* AControl)
 {
     if (!AControl || AControl->FParent != this)
@@ -1141,7 +1150,14 @@ void TWinControl::RemoveControl(TControl* AControl)
         auto* control = static_cast<TWinControl*>(AControl);
         EraseFromEnd(FWinControls, control);
         const auto index = static_cast<std::size_t>(control->FTabIndex);
-        if (index < FTabList.size() && FTabList[index] == control) {
+        const bool placed = index < FTabList.size() && FTabList[index] == control;
+        if (placed && FTabListDying) {
+            // Nobody tabs through this list any more: the last entry fills
+            // the gap, and the list still holds every child that is left.
+            FTabList[index] = FTabList.back();
+            FTabList[index]->FTabIndex = static_cast<int>(index);
+            FTabList.pop_back();
+        } else if (placed) {
             FTabList.erase(FTabList.begin() + static_cast<std::ptrdiff_t>(index));
             RenumberTabs(index);
         } else if (EraseFromEnd(FTabList, control)) {

@@ -875,7 +875,10 @@ protected:
     // end) among the windowed children; tab order is not changed.
     void MoveWinControlBefore(TWinControl* AChild, TWinControl* ABefore);
     // Set by destructors of containers: children leaving cause no layout.
-    void BeginDestroyChildren() { FDestroyingChildren = true; }
+    // The tab lists of this control and of the windowed controls it owns,
+    // all freed with it, are no longer kept in order: a child leaving one
+    // costs the same wherever it stands in the tab order.
+    void BeginDestroyChildren();
     void UpdateParentCtl3D();
 
 private:
@@ -904,6 +907,7 @@ private:
     bool FParentBackground = true;
     bool FAligning = false;
     bool FDestroyingChildren = false;
+    bool FTabListDying = false;  // freed with its owner: no tab order kept
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
     TKeyPressEvent FOnKeyPress;
