@@ -1,6 +1,6 @@
 // The standard classes real forms use most: memos, list and combo boxes,
-// page controls and their sheets, status bars, splitters, shapes and
-// timers. Each read from a description and written back (values kept,
+// page controls and their sheets, status bars, tool bars and their
+// buttons, splitters, shapes and timers. Each read from a description and written back (values kept,
 // defaults left out), and what each does in the model.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/stream/Stream.h"
 #include "vcl/widgetset/Headless.h"
@@ -110,6 +111,35 @@ TEST_F(StandardClasses, ValuesAreKeptAndDefaultsLeftOut)
          "Panels = <\n      item\n        Text = 'Line 1'\n        Width = 80\n      end\n"
          "      item\n        Alignment = taCenter\n        Bevel = pbRaised\n      end>",
          "Panels = <>"},
+        {"TToolBar", "ButtonHeight = 30", "ButtonHeight = 22"},
+        {"TToolBar", "ButtonWidth = 40", "ButtonWidth = 23"},
+        {"TToolBar", "Caption = 'Tools'", "Caption = ''"},
+        {"TToolBar", "Flat = True", "Flat = False"},
+        {"TToolBar", "ShowCaptions = True", "ShowCaptions = False"},
+        {"TToolBar", "EdgeBorders = []", "EdgeBorders = [ebTop]"},
+        {"TToolBar", "EdgeBorders = [ebLeft, ebTop, ebRight, ebBottom]", ""},
+        {"TToolBar", "EdgeInner = esNone", "EdgeInner = esRaised"},
+        {"TToolBar", "EdgeOuter = esRaised", "EdgeOuter = esLowered"},
+        {"TToolBar", "Align = alBottom", "Align = alTop"},
+        {"TToolBar", "Indent = 4", "Indent = 0"},
+        {"TToolBar", "List = True", "List = False"},
+        {"TToolBar", "Wrapable = False", "Wrapable = True"},
+        {"TToolBar", "Transparent = True", "Transparent = False"},
+        {"TToolBar", "OnResize = ToolBar1Resize", ""},
+        {"TToolButton", "Caption = '&Open'", "Caption = ''"},
+        {"TToolButton", "Hint = 'Open a file'", "Hint = ''"},
+        {"TToolButton", "ImageIndex = 3", "ImageIndex = -1"},
+        {"TToolButton", "Style = tbsCheck", "Style = tbsButton"},
+        {"TToolButton", "Style = tbsDropDown", ""},
+        {"TToolButton", "Style = tbsSeparator", ""},
+        {"TToolButton", "Style = tbsDivider", ""},
+        {"TToolButton", "Grouped = True", "Grouped = False"},
+        {"TToolButton", "Down = True", "Down = False"},
+        {"TToolButton", "AllowAllUp = True", "AllowAllUp = False"},
+        {"TToolButton", "Wrap = True", "Wrap = False"},
+        {"TToolButton", "Indeterminate = True", "Indeterminate = False"},
+        {"TToolButton", "Marked = True", "Marked = False"},
+        {"TToolButton", "OnClick = ToolButton1Click", ""},
         {"TSplitter", "Align = alTop", "Align = alLeft"},
         {"TSplitter", "Cursor = crVSplit", "Cursor = crHSplit"},
         {"TSplitter", "MinSize = 60", "MinSize = 30"},
@@ -150,6 +180,11 @@ TEST_F(StandardClasses, ValuesOutsideTheirTypesAreReadErrors)
         "object X: TComboBox\n  Style = lbStandard\nend\n",
         "object X: TShape\n  Brush.Style = psDash\nend\n",
         "object X: TStatusBar\n  Panels = <\n    item\n      Bevel = bvSpace\n    end>\nend\n",
+        "object X: TToolButton\n  Style = tbsRadio\nend\n",
+        "object X: TToolButton\n  Style = 5\nend\n",
+        "object X: TToolBar\n  EdgeBorders = [ebTop, ebMiddle]\nend\n",
+        "object X: TToolBar\n  EdgeInner = bvRaised\nend\n",
+        "object X: TToolBar\n  Images = Form1\nend\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -478,6 +513,178 @@ TEST_F(StandardClasses, StatusBarShowsItsPanelsOrItsSimpleText)
     auto* status = new TStatusBar(&parent);
     status->SetParent(&parent);
     EXPECT_EQ(status->BoundsRect(), Bounds(0, 181, 300, 19));
+}
+
+// ---------------------------------------------------------------------------
+// Tool bars
+
+// As the writer writes it: non-visual components first, every button's
+// bounds, defaults left out.
+const char* const ToolBarForm = R"(object Form1: TForm
+  Left = 0
+  Top = 0
+  Width = 400
+  Height = 300
+  Font.Color = clWindowText
+  Font.Height = -13
+  Font.Name = 'System'
+  Font.Style = []
+  PixelsPerInch = 96
+  TextHeight = 16
+  object ImageList1: TImageList
+    Left = 8
+    Top = 40
+  end
+  object PopupMenu1: TPopupMenu
+    Left = 40
+    Top = 40
+  end
+  object ToolBar1: TToolBar
+    Left = 0
+    Top = 0
+    Width = 392
+    Height = 29
+    ButtonWidth = 40
+    Images = ImageList1
+    ShowCaptions = True
+    TabOrder = 0
+    object OpenButton: TToolButton
+      Left = 0
+      Top = 2
+      Width = 40
+      Height = 22
+      Hint = 'Open a file'
+      Caption = '&Open'
+      DropdownMenu = PopupMenu1
+      ImageIndex = 0
+      Style = tbsDropDown
+    end
+    object Gap: TToolButton
+      Left = 40
+      Top = 2
+      Width = 8
+      Height = 22
+      Style = tbsSeparator
+    end
+    object BoldButton: TToolButton
+      Left = 48
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = 'Bold'
+      Grouped = True
+      Style = tbsCheck
+    end
+    object ItalicButton: TToolButton
+      Left = 88
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = 'Italic'
+      Down = True
+      Grouped = True
+      Style = tbsCheck
+    end
+    object PlainButton: TToolButton
+      Left = 128
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = 'Plain'
+      Style = tbsCheck
+    end
+  end
+end
+)";
+
+TEST_F(StandardClasses, ToolBarReadsItsButtonsAndWritesThemBack)
+{
+    auto form = Read(ToolBarForm);
+    auto& bar = Find<TToolBar>(*form, "ToolBar1");
+    ASSERT_EQ(bar.ButtonCount(), 5);
+    EXPECT_EQ(bar.Buttons(0)->Name(), "OpenButton");
+    EXPECT_EQ(bar.Buttons(4)->Name(), "PlainButton");
+    EXPECT_THROW(bar.Buttons(5), EListError);
+    EXPECT_EQ(static_cast<TComponent*>(bar.Images()), form->FindComponent("ImageList1"));
+    EXPECT_EQ(bar.Align(), alTop);
+    auto& open = Find<TToolButton>(*form, "OpenButton");
+    EXPECT_EQ(open.ToolBar(), &bar);
+    EXPECT_EQ(static_cast<TComponent*>(open.DropdownMenu()), form->FindComponent("PopupMenu1"));
+    EXPECT_EQ(open.Style(), tbsDropDown);
+    EXPECT_EQ(open.ImageIndex(), 0);
+    EXPECT_EQ(open.Hint(), "Open a file");
+    // Read bounds are kept, not laid out again.
+    EXPECT_EQ(open.BoundsRect(), Bounds(0, 2, 40, 22));
+    EXPECT_EQ(Find<TToolButton>(*form, "Gap").BoundsRect(), Bounds(40, 2, 8, 22));
+    EXPECT_TRUE(Find<TToolButton>(*form, "ItalicButton").Down());
+
+    // Written back as read: defaults (Style = tbsButton, ImageIndex = -1,
+    // ButtonHeight, EdgeBorders...) left out, each other value kept.
+    const std::string written = WriteComponent(*form);
+    EXPECT_EQ(written, ToolBarForm);
+    EXPECT_EQ(WriteComponent(*Read(written)), written);
+
+    // A destroyed menu or image list leaves no dangling reference.
+    delete form->FindComponent("PopupMenu1");
+    EXPECT_EQ(open.DropdownMenu(), nullptr);
+    delete form->FindComponent("ImageList1");
+    EXPECT_EQ(bar.Images(), nullptr);
+}
+
+TEST_F(StandardClasses, ToolButtonsClickAsTheirStyleSays)
+{
+    auto form = Read(ToolBarForm);
+    auto& bold = Find<TToolButton>(*form, "BoldButton");
+    auto& italic = Find<TToolButton>(*form, "ItalicButton");
+    auto& plain = Find<TToolButton>(*form, "PlainButton");
+    auto& gap = Find<TToolButton>(*form, "Gap");
+    auto& open = Find<TToolButton>(*form, "OpenButton");
+    int clicks = 0;
+    for (TToolButton* button : {&bold, &italic, &plain, &gap, &open})
+        button->SetOnClick(TNotifyEvent([&](TObject*) { ++clicks; }));
+
+    // The grouped check buttons next to each other are one group; the
+    // ungrouped check button after them is not in it.
+    EXPECT_EQ(bold.GroupOf(), (std::vector<TToolButton*>{&bold, &italic}));
+    EXPECT_EQ(plain.GroupOf(), (std::vector<TToolButton*>{&plain}));
+    bold.Click();
+    EXPECT_TRUE(bold.Down());
+    EXPECT_FALSE(italic.Down()) << "one button of a group is down";
+    bold.Click();
+    EXPECT_TRUE(bold.Down()) << "the last button of a group stays down";
+    bold.SetAllowAllUp(true);
+    bold.Click();
+    EXPECT_FALSE(bold.Down());
+    plain.Click();
+    EXPECT_TRUE(plain.Down());
+    plain.Click();
+    EXPECT_FALSE(plain.Down()) << "an ungrouped check button comes up again";
+    EXPECT_EQ(clicks, 5);
+
+    gap.Click();
+    EXPECT_EQ(clicks, 5) << "a separator does not click";
+    open.Click();
+    EXPECT_EQ(clicks, 6);
+    EXPECT_FALSE(open.Down()) << "only a check button stays down";
+    open.SetDown(true);
+    open.SetStyle(tbsButton);
+    EXPECT_FALSE(open.Down());
+
+    // A button put in after loading goes after the last one, of the bar's
+    // button size; a separator 8 pixels wide.
+    auto& bar = Find<TToolBar>(*form, "ToolBar1");
+    auto* more = new TToolButton(form.get());
+    more->SetParent(&bar);
+    EXPECT_EQ(more->BoundsRect(), Bounds(168, 0, 40, 22));
+    auto* divider = new TToolButton(form.get());
+    divider->SetStyle(tbsDivider);
+    divider->SetParent(&bar);
+    EXPECT_EQ(divider->BoundsRect(), Bounds(208, 0, 8, 22));
+    bar.SetButtonHeight(30);
+    EXPECT_EQ(more->Height(), 30);
+    delete more;
+    EXPECT_EQ(bar.ButtonCount(), 6);
+    EXPECT_EQ(bar.Buttons(5), divider);
 }
 
 // ---------------------------------------------------------------------------

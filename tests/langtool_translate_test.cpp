@@ -90,6 +90,73 @@ TEST_F(LangtoolTranslate, FailedRunsAreReportedWithTheirMessage)
     EXPECT_NE(result.Out.find("Caption = 'Formul'#228'r'"), std::string::npos) << result.Out;
 }
 
+// A tool bar is walked as any windowed container: a button in it is
+// relabelled by its rule. A tool button is a control without a window and
+// not a label, which no rule relabels: its caption and hint stay as they
+// are even when the table knows them.
+TEST_F(LangtoolTranslate, ToolBarChildrenFollowTheirOwnRules)
+{
+    MakeTranslationTable(FFolder.Folder(), "TOOLS", {"ENG", "SWE"},
+                         {{"Tools", "Verktyg"},
+                          {"Open", "\xC3\x96ppna"},
+                          {"Open a file", "\xC3\x96ppna en fil"},
+                          {"Go", "K\xC3\xB6r"},
+                          {"Go on", "K\xC3\xB6r vidare"}});
+    const std::string form = "object Form1: TForm\n"
+                             "  Caption = 'Tools'\n"
+                             "  object ToolBar1: TToolBar\n"
+                             "    Caption = 'Tools'\n"
+                             "    ShowCaptions = True\n"
+                             "    object ToolButton1: TToolButton\n"
+                             "      Left = 0\n"
+                             "      Top = 0\n"
+                             "      Hint = 'Open a file'\n"
+                             "      Caption = 'Open'\n"
+                             "    end\n"
+                             "    object Button1: TButton\n"
+                             "      Left = 31\n"
+                             "      Top = 0\n"
+                             "      Hint = 'Go on'\n"
+                             "      Caption = 'Go'\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    std::ofstream(FFolder.Path() / "tools.dfm") << form;
+    const TProcessResult result =
+        RunProgram(kLangtool, {"translate", "tools.dfm", "--database", FFolder.Path().string(), "--table", "TOOLS",
+                               "--run", "SWE"},
+                   FFolder.Path().string());
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(result.Out,
+              "object Form1: TForm\n"
+              "  Caption = 'Verktyg'\n"
+              "  object ToolBar1: TToolBar\n"
+              "    Caption = 'Tools'\n"
+              "    ShowCaptions = True\n"
+              "    object ToolButton1: TToolButton\n"
+              "      Left = 0\n"
+              "      Top = 0\n"
+              "      Hint = 'Open a file'\n"
+              "      Caption = 'Open'\n"
+              "    end\n"
+              "    object Button1: TButton\n"
+              "      Left = 31\n"
+              "      Top = 0\n"
+              "      Hint = 'K'#246'r vidare'\n"
+              "      Caption = 'K'#246'r'\n"
+              "    end\n"
+              "  end\n"
+              "end\n");
+
+    // Strictly read, the tool bar and its buttons are known classes.
+    const TProcessResult strict =
+        RunProgram(kLangtool, {"translate", "tools.dfm", "--database", FFolder.Path().string(), "--table", "TOOLS",
+                               "--run", "SWE", "--strict"},
+                   FFolder.Path().string());
+    EXPECT_EQ(strict.ExitCode, 0) << strict.Err;
+    EXPECT_EQ(strict.Out, result.Out);
+}
+
 TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
 {
     struct TCase {

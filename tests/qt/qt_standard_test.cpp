@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "qt/QtTesting.h"
 #include "vcl/Framework.h"
@@ -442,6 +443,75 @@ TEST_F(StandardTest, TimerFiresInTheEventLoopWhileEnabled)
         }
         Form.reset();
     }
+}
+
+
+const char* const ToolBarForm = R"(object Form1: TTimerForm
+  Width = 400
+  Height = 200
+  object ToolBar1: TToolBar
+    ButtonWidth = 60
+    ShowCaptions = True
+    object OpenButton: TToolButton
+      Left = 0
+      Top = 2
+      Width = 60
+      Hint = 'Open a file'
+      Caption = '&Open'
+    end
+    object Gap: TToolButton
+      Left = 60
+      Top = 2
+      Width = 8
+      Caption = 'Gap'
+      Style = tbsSeparator
+    end
+    object BoldButton: TToolButton
+      Left = 68
+      Top = 2
+      Width = 60
+      Caption = 'Bold'
+      Style = tbsCheck
+    end
+  end
+end
+)";
+
+TEST_F(StandardTest, ToolButtonsShowTheirCaptionsAndClick)
+{
+    Read(ToolBarForm);
+    int opened = 0;
+    Model<TToolButton>("OpenButton").SetOnClick(TNotifyEvent([&](TObject*) { ++opened; }));
+    Show();
+    auto* bar = Widget<QWidget>("ToolBar1");
+    auto* open = Widget<QToolButton>("OpenButton");
+    auto* gap = Widget<QToolButton>("Gap");
+    auto* bold = Widget<QToolButton>("BoldButton");
+    ASSERT_TRUE(bar && open && gap && bold);
+    // The buttons lie in the bar, along its top, at the model's bounds.
+    EXPECT_EQ(open->parentWidget(), bar);
+    EXPECT_EQ(open->geometry(), QRect(0, 2, 60, 22));
+    EXPECT_EQ(bar->geometry().top(), 0);
+    EXPECT_EQ(bar->width(), Form->ClientWidth()) << "aligned to the top";
+    // Without images a button shows its text, the accelerator mark taken
+    // out; a separator shows none.
+    EXPECT_EQ(open->text(), "Open");
+    EXPECT_EQ(open->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_TRUE(gap->text().isEmpty());
+    EXPECT_EQ(open->toolTip(), "Open a file");
+    Model<TToolButton>("OpenButton").SetCaption("&Load");
+    EXPECT_TRUE(WaitFor([&] { return open->text() == "Load"; }));
+
+    QTest::mouseClick(open, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return opened == 1; }));
+    EXPECT_FALSE(Model<TToolButton>("OpenButton").Down());
+
+    // A check button stays down, in the model and on screen.
+    QTest::mouseClick(bold, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return Model<TToolButton>("BoldButton").Down(); }));
+    EXPECT_TRUE(bold->isChecked());
+    Model<TToolButton>("BoldButton").SetDown(false);
+    EXPECT_TRUE(WaitFor([&] { return !bold->isChecked(); }));
 }
 
 }  // namespace

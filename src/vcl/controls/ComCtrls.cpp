@@ -605,10 +605,319 @@ void TCustomStatusBar::SetSizeGrip(bool AValue)
         PeerChanged(TChange::State);
 }
 
+// ---------------------------------------------------------------------------
+// Tool bars
+
+VCL_BEGIN_CLASS(TToolButton)
+    VCL_PUBLISH(Action)
+    VCL_PROP_BOOL(AllowAllUp, false)
+    VCL_PUBLISH(AutoSize)
+    VCL_PUBLISH(Caption)
+    VCL_PROP_BOOL(Down, false)
+    VCL_PROP_COMP(DropdownMenu, TPopupMenu)
+    VCL_PUBLISH(Enabled)
+    VCL_PROP_BOOL(Grouped, false)
+    VCL_PROP_INT_D(ImageIndex, -1)
+    VCL_PROP_BOOL(Indeterminate, false)
+    VCL_PROP_BOOL(Marked, false)
+    VCL_PROP_COMP(MenuItem, TMenuItem)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PUBLISH(ShowHint)
+    VCL_PROP_ENUM(Style, ToolButtonStyleInfo, tbsButton)
+    VCL_PUBLISH(Visible)
+    VCL_PROP_BOOL(Wrap, false)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH_MOUSE_EVENTS()
+VCL_END_CLASS()
+VCL_REGISTER(TToolButton);
+
+TToolButton::TToolButton(TComponent* AOwner) : TGraphicControl(AOwner) { SetBounds(0, 0, 23, 22); }
+
+TToolButton::~TToolButton()
+{
+    SetDropdownMenu(nullptr);
+    SetMenuItem(nullptr);
+    // Leaves its bar while it is still a button.
+    SetParent(nullptr);
+}
+
+TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(Parent()); }
+
+void TToolButton::SetStyle(TToolButtonStyle AValue)
+{
+    if (!ChangeValue(FStyle, AValue))
+        return;
+    if ((FStyle == tbsSeparator || FStyle == tbsDivider) && !Loading())
+        SetWidth(8);
+    if (FStyle != tbsCheck)
+        FDown = false;
+    PeerChanged(TChange::State);
+}
+
+void TToolButton::SetImageIndex(int AValue)
+{
+    if (ChangeValue(FImageIndex, std::max(AValue, -1)))
+        PeerChanged(TChange::State);
+}
+
+std::vector<TToolButton*> TToolButton::GroupOf() const
+{
+    std::vector<TToolButton*> group;
+    TToolBar* bar = ToolBar();
+    const auto member = [](const TToolButton* AButton) { return AButton->FGrouped && AButton->FStyle == tbsCheck; };
+    if (!bar || !member(this))
+        return {const_cast<TToolButton*>(this)};
+    const auto& buttons = bar->FButtons;
+    const auto it = std::find(buttons.begin(), buttons.end(), this);
+    if (it == buttons.end())
+        return {const_cast<TToolButton*>(this)};
+    auto first = it;
+    while (first != buttons.begin() && member(*std::prev(first)))
+        --first;
+    auto last = it;
+    while (last != buttons.end() && member(*last))
+        ++last;
+    return {first, last};
+}
+
+void TToolButton::SetDown(bool AValue)
+{
+    if (AValue == FDown)
+        return;
+    if (!AValue && FGrouped && !FAllowAllUp && !Loading())
+        return;  // the last button of a group stays down
+    FDown = AValue;
+    if (FDown && FGrouped)
+        for (TToolButton* other : GroupOf())
+            if (other != this && other->FDown) {
+                other->FDown = false;
+                other->PeerChanged(TChange::State);
+            }
+    PeerChanged(TChange::State);
+}
+
+void TToolButton::SetGrouped(bool AValue)
+{
+    if (ChangeValue(FGrouped, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolButton::SetWrap(bool AValue)
+{
+    if (ChangeValue(FWrap, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolButton::SetIndeterminate(bool AValue)
+{
+    if (ChangeValue(FIndeterminate, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolButton::SetMarked(bool AValue)
+{
+    if (ChangeValue(FMarked, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolButton::SetDropdownMenu(TPopupMenu* AValue)
+{
+    if (AValue == FDropdownMenu)
+        return;
+    if (FDropdownMenu)
+        FDropdownMenu->RemoveFreeNotification(this);
+    FDropdownMenu = AValue;
+    if (FDropdownMenu)
+        FDropdownMenu->FreeNotification(this);
+}
+
+void TToolButton::SetMenuItem(TMenuItem* AValue)
+{
+    if (AValue == FMenuItem)
+        return;
+    if (FMenuItem)
+        FMenuItem->RemoveFreeNotification(this);
+    FMenuItem = AValue;
+    if (FMenuItem)
+        FMenuItem->FreeNotification(this);
+}
+
+void TToolButton::Click()
+{
+    if (FStyle == tbsSeparator || FStyle == tbsDivider)
+        return;
+    if (FStyle == tbsCheck)
+        SetDown(!FDown);
+    TGraphicControl::Click();
+}
+
+void TToolButton::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    TGraphicControl::Notification(AComponent, AOperation);
+    if (AOperation != TOperation::opRemove)
+        return;
+    if (AComponent == FDropdownMenu)
+        FDropdownMenu = nullptr;
+    if (AComponent == FMenuItem)
+        FMenuItem = nullptr;
+}
+
+VCL_BEGIN_CLASS(TToolBar)
+    VCL_PUBLISH_D(Align, alTop)
+    VCL_PUBLISH(AutoSize)
+    VCL_PROP_INT_D(ButtonHeight, 22)
+    VCL_PROP_INT_D(ButtonWidth, 23)
+    VCL_PUBLISH(Caption)
+    VCL_PUBLISH(Color)
+    VCL_PROP_SET_D(EdgeBorders, EdgeBorderInfo, (TEdgeBorders{ebTop}.Bits()))
+    VCL_PROP_ENUM(EdgeInner, EdgeStyleInfo, esRaised)
+    VCL_PROP_ENUM(EdgeOuter, EdgeStyleInfo, esLowered)
+    VCL_PUBLISH(Enabled)
+    VCL_PROP_BOOL(Flat, false)
+    VCL_PUBLISH(Font)
+    VCL_PROP_COMP(Images, TCustomImageList)
+    VCL_PROP_INT_D(Indent, 0)
+    VCL_PROP_BOOL(List, false)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(ParentFont)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PROP_BOOL(ShowCaptions, false)
+    VCL_PUBLISH(ShowHint)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(TabStop)
+    VCL_PROP_BOOL(Transparent, false)
+    VCL_PUBLISH(Visible)
+    VCL_PROP_BOOL(Wrapable, true)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH(OnClick)
+    VCL_PUBLISH(OnResize)
+    VCL_PUBLISH_MOUSE_EVENTS()
+VCL_END_CLASS()
+VCL_REGISTER(TToolBar);
+
+TToolBar::TToolBar(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetBounds(0, 0, 150, 29);
+    SetAlign(alTop);
+}
+
+TToolBar::~TToolBar()
+{
+    DestroyHandle();
+    SetImages(nullptr);
+    // The buttons belong to their owner, which destroys them; until then
+    // they lie in no bar.
+    while (!FButtons.empty())
+        FButtons.back()->SetParent(nullptr);
+}
+
+TToolButton* TToolBar::Buttons(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= ButtonCount())
+        throw EListError("Button index out of bounds (" + std::to_string(AIndex) + ")");
+    return FButtons[static_cast<std::size_t>(AIndex)];
+}
+
+void TToolBar::SetButtonHeight(int AValue)
+{
+    if (!ChangeValue(FButtonHeight, std::max(AValue, 1)) || Loading())
+        return;
+    for (TToolButton* button : FButtons)
+        button->SetHeight(FButtonHeight);
+}
+
+void TToolBar::SetButtonWidth(int AValue)
+{
+    if (!ChangeValue(FButtonWidth, std::max(AValue, 1)) || Loading())
+        return;
+    for (TToolButton* button : FButtons)
+        if (button->Style() != tbsSeparator && button->Style() != tbsDivider)
+            button->SetWidth(FButtonWidth);
+}
+
+void TToolBar::SetFlat(bool AValue)
+{
+    if (ChangeValue(FFlat, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolBar::SetShowCaptions(bool AValue)
+{
+    if (ChangeValue(FShowCaptions, AValue))
+        ButtonsChanged();
+}
+
+void TToolBar::SetImages(TCustomImageList* AValue)
+{
+    if (AValue == FImages)
+        return;
+    if (FImages)
+        FImages->RemoveFreeNotification(this);
+    FImages = AValue;
+    if (FImages)
+        FImages->FreeNotification(this);
+    ButtonsChanged();
+}
+
+void TToolBar::SetEdgeBorders(TEdgeBorders AValue)
+{
+    if (ChangeValue(FEdgeBorders, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolBar::SetEdgeInner(TEdgeStyle AValue)
+{
+    if (ChangeValue(FEdgeInner, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolBar::SetEdgeOuter(TEdgeStyle AValue)
+{
+    if (ChangeValue(FEdgeOuter, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TToolBar::ChildInserted(TControl& AControl)
+{
+    auto* button = dynamic_cast<TToolButton*>(&AControl);
+    if (!button)
+        return;
+    if (!Loading() && !button->Loading()) {
+        int left = FIndent;
+        for (const TToolButton* other : FButtons)
+            left = std::max(left, other->Left() + other->Width());
+        const bool gap = button->Style() == tbsSeparator || button->Style() == tbsDivider;
+        button->SetBounds(left, 0, gap ? 8 : FButtonWidth, FButtonHeight);
+    }
+    FButtons.push_back(button);
+    ButtonsChanged();
+}
+
+void TToolBar::ChildRemoved(TControl& AControl)
+{
+    // The button may be half destroyed: it is found by its address only.
+    const auto it = std::find(FButtons.begin(), FButtons.end(), &AControl);
+    if (it == FButtons.end())
+        return;
+    FButtons.erase(it);
+    if (!Destroying())
+        ButtonsChanged();
+}
+
+void TToolBar::Notification(TComponent* AComponent, TOperation AOperation)
+{
+    TWinControl::Notification(AComponent, AOperation);
+    if (AOperation == TOperation::opRemove && AComponent == FImages)
+        FImages = nullptr;
+}
+
 void RegisterComCtrls()
 {
     RegisterClasses({&TCustomTabControl::StaticClass(), &TTabSheet::StaticClass(), &TPageControl::StaticClass(),
-                     &TCustomStatusBar::StaticClass(), &TStatusBar::StaticClass()});
+                     &TCustomStatusBar::StaticClass(), &TStatusBar::StaticClass(), &TToolBar::StaticClass(),
+                     &TToolButton::StaticClass()});
 }
 
 }  // namespace vcl

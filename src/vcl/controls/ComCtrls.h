@@ -7,6 +7,8 @@
 //                                each with a tab
 //   TStatusPanel, TStatusPanels  the panels of a status bar (a collection)
 //   TCustomStatusBar, TStatusBar a bar of panels, or one simple text
+//   TToolBar                     a windowed row of tool buttons
+//   TToolButton                  one button of a tool bar (no window)
 #pragma once
 
 #include <cstdint>
@@ -324,6 +326,154 @@ private:
 class TStatusBar : public TCustomStatusBar {
     VCL_CLASS(TStatusBar, TCustomStatusBar)
     using TCustomStatusBar::TCustomStatusBar;
+};
+
+// ---------------------------------------------------------------------------
+// Tool bars
+
+enum TEdgeBorder : std::uint8_t { ebLeft, ebTop, ebRight, ebBottom };
+using TEdgeBorders = TSet<TEdgeBorder, std::uint8_t>;
+VCL_ENUM_INFO(EdgeBorderInfo, "TEdgeBorder",
+              {ebLeft, "ebLeft"}, {ebTop, "ebTop"}, {ebRight, "ebRight"}, {ebBottom, "ebBottom"});
+enum TEdgeStyle : std::uint8_t { esNone, esRaised, esLowered };
+VCL_ENUM_INFO(EdgeStyleInfo, "TEdgeStyle", {esNone, "esNone"}, {esRaised, "esRaised"}, {esLowered, "esLowered"});
+
+enum TToolButtonStyle : std::uint8_t { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+VCL_ENUM_INFO(ToolButtonStyleInfo, "TToolButtonStyle",
+              {tbsButton, "tbsButton"}, {tbsCheck, "tbsCheck"}, {tbsDropDown, "tbsDropDown"},
+              {tbsSeparator, "tbsSeparator"}, {tbsDivider, "tbsDivider"});
+
+class TMenuItem;
+class TToolBar;
+
+// One button of a tool bar: a control drawn on the bar, showing its
+// Caption (when the bar shows captions) and its image of the bar's
+// Images. A check button stays down when clicked; grouped check buttons
+// next to each other are down one at a time. Separators and dividers are
+// gaps that do not click.
+class TToolButton : public TGraphicControl {
+    VCL_CLASS(TToolButton, TGraphicControl)
+
+    explicit TToolButton(TComponent* AOwner);
+    ~TToolButton() override;
+
+    TToolBar* ToolBar() const;
+    TToolButtonStyle Style() const { return FStyle; }
+    void SetStyle(TToolButtonStyle AValue);
+    // The image in the bar's Images, -1 for none.
+    int ImageIndex() const { return FImageIndex; }
+    void SetImageIndex(int AValue);
+    // Down, for a check button: pressed in. Setting it on in a group lets
+    // the others of the group up; the last one of a group stays down
+    // unless AllowAllUp.
+    bool Down() const { return FDown; }
+    void SetDown(bool AValue);
+    bool Grouped() const { return FGrouped; }
+    void SetGrouped(bool AValue);
+    bool AllowAllUp() const { return FAllowAllUp; }
+    void SetAllowAllUp(bool AValue) { FAllowAllUp = AValue; }
+    // The next button starts a new row.
+    bool Wrap() const { return FWrap; }
+    void SetWrap(bool AValue);
+    // Kept for the widget set.
+    bool Indeterminate() const { return FIndeterminate; }
+    void SetIndeterminate(bool AValue);
+    bool Marked() const { return FMarked; }
+    void SetMarked(bool AValue);
+    // The menu a drop-down button opens, and the menu item whose submenu
+    // the button stands for; a destroyed menu leaves nullptr here.
+    TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
+    void SetDropdownMenu(TPopupMenu* AValue);
+    TMenuItem* MenuItem() const { return FMenuItem; }
+    void SetMenuItem(TMenuItem* AValue);
+
+    // Its group in its bar: the grouped check buttons next to it, itself
+    // among them (only itself when it is not a grouped check button).
+    std::vector<TToolButton*> GroupOf() const;
+    // A check button goes down (or up), then OnClick; separators and
+    // dividers do nothing.
+    void Click() override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+private:
+    TPopupMenu* FDropdownMenu = nullptr;
+    TMenuItem* FMenuItem = nullptr;
+    int FImageIndex = -1;
+    TToolButtonStyle FStyle = tbsButton;
+    bool FDown = false;
+    bool FGrouped = false;
+    bool FAllowAllUp = false;
+    bool FWrap = false;
+    bool FIndeterminate = false;
+    bool FMarked = false;
+};
+
+// A windowed bar along the top of its parent (alTop, 29 pixels high).
+// A tool button put into it after loading goes after the last button,
+// ButtonWidth by ButtonHeight (a separator or divider 8 pixels wide);
+// buttons read from a description keep their stored bounds. Other
+// controls in the bar are children like any other.
+class TToolBar : public TWinControl {
+    VCL_CLASS(TToolBar, TWinControl)
+
+    explicit TToolBar(TComponent* AOwner);
+    ~TToolBar() override;
+
+    int ButtonCount() const { return static_cast<int>(FButtons.size()); }
+    TToolButton* Buttons(int AIndex) const;  // raises EListError
+
+    // At least 1: a smaller value is 1.
+    int ButtonHeight() const { return FButtonHeight; }
+    void SetButtonHeight(int AValue);
+    int ButtonWidth() const { return FButtonWidth; }
+    void SetButtonWidth(int AValue);
+    bool Flat() const { return FFlat; }
+    void SetFlat(bool AValue);
+    bool ShowCaptions() const { return FShowCaptions; }
+    void SetShowCaptions(bool AValue);
+    // The images the buttons show; a destroyed list leaves nullptr here.
+    TCustomImageList* Images() const { return FImages; }
+    void SetImages(TCustomImageList* AValue);
+    TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
+    void SetEdgeBorders(TEdgeBorders AValue);
+    TEdgeStyle EdgeInner() const { return FEdgeInner; }
+    void SetEdgeInner(TEdgeStyle AValue);
+    TEdgeStyle EdgeOuter() const { return FEdgeOuter; }
+    void SetEdgeOuter(TEdgeStyle AValue);
+    // Kept for the widget set.
+    int Indent() const { return FIndent; }
+    void SetIndent(int AValue) { FIndent = AValue; }
+    bool List() const { return FList; }
+    void SetList(bool AValue) { FList = AValue; }
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool AValue) { FTransparent = AValue; }
+    bool Wrapable() const { return FWrapable; }
+    void SetWrapable(bool AValue) { FWrapable = AValue; }
+
+protected:
+    void ChildInserted(TControl& AControl) override;
+    void ChildRemoved(TControl& AControl) override;
+    void Notification(TComponent* AComponent, TOperation AOperation) override;
+
+private:
+    friend class TToolButton;
+    void ButtonsChanged() { PeerChanged(TChange::Items); }
+
+    std::vector<TToolButton*> FButtons;
+    TCustomImageList* FImages = nullptr;
+    int FButtonHeight = 22;
+    int FButtonWidth = 23;
+    int FIndent = 0;
+    TEdgeBorders FEdgeBorders{ebTop};
+    TEdgeStyle FEdgeInner = esRaised;
+    TEdgeStyle FEdgeOuter = esLowered;
+    bool FFlat = false;
+    bool FShowCaptions = false;
+    bool FList = false;
+    bool FTransparent = false;
+    bool FWrapable = true;
 };
 
 // Registers the classes of this unit (safe to call twice).

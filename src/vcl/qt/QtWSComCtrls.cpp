@@ -1,4 +1,4 @@
-// Peers of page controls, their sheets and status bars.
+// Peers of page controls, their sheets, status bars and tool bars.
 #include "vcl/qt/QtWSComCtrls_p.h"
 
 #include <QFrame>
@@ -6,8 +6,10 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QToolButton>
 
 #include "vcl/qt/QtGraphics_p.h"
+#include "vcl/qt/QtWSStdCtrls_p.h"
 
 namespace vcl::qt {
 
@@ -171,5 +173,72 @@ void TQtWSStatusBar::UpdateItems()
 void TQtWSStatusBar::UpdateState() { Bar()->setSizeGripEnabled(StatusBar().SizeGrip()); }
 
 void TQtWSStatusBar::UpdateColor() { FillBackground(Widget()); }
+
+// ---------------------------------------------------------------------------
+// Tool bars
+
+QWidget* TQtWSToolBar::CreateWidget(QWidget* AParent)
+{
+    auto* frame = new QFrame(AParent);
+    frame->setObjectName(QStringLiteral("ToolBar"));
+    return frame;
+}
+
+void TQtWSToolBar::UpdateItems()
+{
+    for (int i = 0; i < ToolBar().ButtonCount(); ++i)
+        if (TQtControlPeer* button = PeerOf(ToolBar().Buttons(i)))
+            button->Changed(TChange::State);
+}
+
+void TQtWSToolBar::UpdateState()
+{
+    // The edges of EdgeBorders drawn as one frame: none, or a panel in the
+    // outer edge's style.
+    auto* frame = static_cast<QFrame*>(Widget());
+    const bool edges = !ToolBar().EdgeBorders().Empty() && ToolBar().EdgeOuter() != esNone;
+    frame->setFrameStyle(!edges ? QFrame::NoFrame
+                                : QFrame::StyledPanel |
+                                      (ToolBar().EdgeOuter() == esRaised ? QFrame::Raised : QFrame::Sunken));
+    UpdateItems();
+}
+
+void TQtWSToolBar::UpdateColor() { FillBackground(Widget()); }
+
+QWidget* TQtWSToolButton::CreateWidget(QWidget* AParent)
+{
+    auto* button = new QToolButton(AParent);
+    QObject::connect(button, &QToolButton::clicked, button,
+                     [this] { WriteToModel(TChange::State, [this] { Button().Click(); }); });
+    return button;
+}
+
+void TQtWSToolButton::UpdateCaption()
+{
+    static_cast<QToolButton*>(Widget())->setText(StripAccelerators(ToQString(Button().Caption())));
+}
+
+void TQtWSToolButton::UpdateState()
+{
+    auto* button = static_cast<QToolButton*>(Widget());
+    const TToolButton& model = Button();
+    const TToolBar* bar = model.ToolBar();
+    QSignalBlocker blocker(button);
+    const bool gap = model.Style() == tbsSeparator || model.Style() == tbsDivider;
+    // A gap shows nothing; a button its caption when the bar shows
+    // captions or when it has no image to show instead.
+    button->setAutoRaise(gap || !bar || bar->Flat());
+    const bool image = bar && bar->Images() && model.ImageIndex() >= 0;
+    button->setToolButtonStyle(bar && bar->ShowCaptions() && image ? Qt::ToolButtonTextUnderIcon
+                               : image                            ? Qt::ToolButtonIconOnly
+                                                                  : Qt::ToolButtonTextOnly);
+    if (gap)
+        button->setText(QString());
+    else
+        UpdateCaption();
+    button->setCheckable(model.Style() == tbsCheck);
+    button->setChecked(model.Down());
+    button->setPopupMode(model.Style() == tbsDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
 
 }  // namespace vcl::qt

@@ -6,6 +6,9 @@
 //                                   the model's bounds, the active one shown
 //   TQtWSStatusBar    TCustomStatusBar  QStatusBar: a label per panel, or the
 //                                   simple text as its message
+//   TQtWSToolBar      TToolBar      a framed row (QToolBar-like) whose
+//                                   buttons lie at the model's bounds
+//   TQtWSToolButton   TToolButton   QToolButton, auto-raised on a flat bar
 #pragma once
 
 #include "vcl/controls/ComCtrls.h"
@@ -64,6 +67,34 @@ protected:
 private:
     TCustomStatusBar& StatusBar() const { return static_cast<TCustomStatusBar&>(Control()); }
     QStatusBar* Bar() const;
+};
+
+class TQtWSToolBar : public TQtControlPeer {
+public:
+    explicit TQtWSToolBar(TToolBar& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    // The buttons follow ShowCaptions, Flat and the images.
+    void UpdateItems() override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    TToolBar& ToolBar() const { return static_cast<TToolBar&>(Control()); }
+};
+
+class TQtWSToolButton : public TQtControlPeer {
+public:
+    explicit TQtWSToolButton(TToolButton& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateCaption() override;
+    void UpdateState() override;
+
+private:
+    TToolButton& Button() const { return static_cast<TToolButton&>(Control()); }
 };
 
 }  // namespace vcl::qt

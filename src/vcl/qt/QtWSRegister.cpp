@@ -61,6 +61,8 @@ void RegisterQtWSComponents()
     RegisterWSComponent(TPageControl::StaticClass(), MakePeer<TQtWSPageControl, TPageControl>);
     RegisterWSComponent(TTabSheet::StaticClass(), MakePeer<TQtWSTabSheet, TTabSheet>);
     RegisterWSComponent(TCustomStatusBar::StaticClass(), MakePeer<TQtWSStatusBar, TCustomStatusBar>);
+    RegisterWSComponent(TToolBar::StaticClass(), MakePeer<TQtWSToolBar, TToolBar>);
+    RegisterWSComponent(TToolButton::StaticClass(), MakePeer<TQtWSToolButton, TToolButton>);
 
     RegisterWSComponent(TCustomDBGrid::StaticClass(), MakePeer<TQtWSDBGrid, TCustomDBGrid>);
     RegisterWSComponent(TNavButton::StaticClass(), MakePeer<TQtWSNavButton, TNavButton>);
