@@ -280,6 +280,72 @@ CREATE INDEX "LAYERS_C" ON "LAYERS" ("C");
     delete table;
 }
 
+TEST_P(Engines, KeysOfCharColumnsMatchTheirTextsExactlyInKeySearchesAndBatchedLookups)
+{
+    // A char(n) cell reads without its padding, and a key matches the
+    // cells whose text it is, byte for byte: "pad" and blanks find
+    // nothing, though PostgreSQL's own char(n) comparison takes them for
+    // "pad". Key searches (a run text by text) are the reference; batched
+    // lookups (a translation run), through one index or two, agree.
+    Db.Exec("CHARN", R"(
+CREATE TABLE "CHARN" ("KEY" CHAR(12), "VALUE" CHAR(8), "OTHER" CHAR(12));
+INSERT INTO "CHARN" VALUES ('pad', 'one', ' lead');
+INSERT INTO "CHARN" VALUES (' lead', 'two', 'pad');
+INSERT INTO "CHARN" VALUES ('', 'three', 'x');
+INSERT INTO "CHARN" VALUES ('in side', NULL, 'y');
+CREATE INDEX "CHARN_KEY" ON "CHARN" ("KEY");
+CREATE INDEX "CHARN_OTHER" ON "CHARN" ("OTHER");
+)");
+    using TText = std::optional<std::string>;
+    struct TCase {
+        std::string Key;
+        TText ByKey;    // VALUE of the KEY index's row
+        TText Through;  // VALUE through KEY, then OTHER for the keys KEY lacks
+    };
+    const TCase cases[] = {
+        {"pad", "one", "one"},
+        {"pad  ", std::nullopt, std::nullopt},
+        {"pad ", std::nullopt, std::nullopt},
+        {"pad\t", std::nullopt, std::nullopt},
+        {" lead", "two", "two"},
+        {"  lead", std::nullopt, std::nullopt},
+        {"lead", std::nullopt, std::nullopt},
+        {"", "three", "three"},
+        {" ", std::nullopt, std::nullopt},
+        {"in side", "", ""},
+        {"x", std::nullopt, "three"},
+        {"x ", std::nullopt, std::nullopt},
+    };
+    std::vector<std::string> keys;
+    for (const TCase& c : cases)
+        keys.push_back(c.Key);
+    TTable* byKey = Open("CHARN", "CHARN_KEY");
+    TTable* byOther = Open("CHARN", "CHARN_OTHER");
+    const std::vector<TText> values = byKey->LookUpTexts("CHARN_KEY", keys, 1);
+    const std::vector<TText> ownKeys = byKey->LookUpTexts("CHARN_KEY", keys, 0);
+    const std::vector<TText> through = byKey->LookUpTexts(std::vector<std::string>{"CHARN_KEY", "CHARN_OTHER"}, keys, 1);
+    ASSERT_EQ(values.size(), keys.size());
+    ASSERT_EQ(ownKeys.size(), keys.size());
+    ASSERT_EQ(through.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const TCase& c = cases[i];
+        SCOPED_TRACE("key '" + c.Key + "'");
+        const TText searched = Lookup(*byKey, c.Key, 1);
+        EXPECT_EQ(searched, c.ByKey);
+        if (searched) {
+            // The found row's cells, unpadded.
+            EXPECT_EQ(byKey->Fields(0)->AsString(), c.Key);
+        }
+        EXPECT_EQ(values[i], c.ByKey);
+        EXPECT_EQ(ownKeys[i], c.ByKey ? TText(c.Key) : std::nullopt);
+        const TText searchedThrough = searched ? searched : Lookup(*byOther, c.Key, 1);
+        EXPECT_EQ(searchedThrough, c.Through);
+        EXPECT_EQ(through[i], c.Through);
+    }
+    delete byOther;
+    delete byKey;
+}
+
 TEST_P(Engines, EachSetKeyStartsFromAClearedKey)
 {
     // Searches one after another through a two-field index: a key field

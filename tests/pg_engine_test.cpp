@@ -397,7 +397,10 @@ TEST_F(PgEngine, AReadBatchSeesOneSnapshotAndEndsItsTransactionWithoutLosingAWri
 TEST_F(PgEngine, BatchedLookupsFindKeysOfEveryTextTypeAsKeySearchesDo)
 {
     // Keys that an array's text form would have to quote or escape, and
-    // ones that only some types hold alike ("pad" and "pad  " in char(n)).
+    // ones that the server's comparison of some types holds alike ("pad"
+    // and "pad  " in char(n)) but that match only their own text. The
+    // types one after another on one session: a key search's statement
+    // prepared for a varchar(20) key serves no char(12) one.
     const std::vector<std::string> stored = {"plain", "a\"quote", "back\\slash", "{brace}", "com,ma",
                                              "\xC3\x84\xC3\xA4net \xC3\xB6", "pad", "NULL", ""};
     std::vector<std::string> asked = stored;
@@ -418,17 +421,13 @@ TEST_F(PgEngine, BatchedLookupsFindKeysOfEveryTextTypeAsKeySearchesDo)
         ASSERT_EQ(batched.size(), asked.size());
         for (std::size_t i = 0; i < asked.size(); ++i) {
             SCOPED_TRACE(asked[i]);
-            if (i != stored.size()) {  // "pad  ": see below
-                EXPECT_EQ(batched[i], Lookup(table, asked[i], 1));
-            }
+            EXPECT_EQ(batched[i], Lookup(table, asked[i], 1));
             if (i < stored.size()) {
                 EXPECT_EQ(batched[i], "v" + std::to_string(i));
             }
         }
         EXPECT_EQ(batched[asked.size() - 2], std::nullopt);
-        // The index of a char(n) column compares without the padding.
-        EXPECT_EQ(batched[stored.size()], std::string(type) == "char(12)" ? std::optional<std::string>("v6")
-                                                                          : std::nullopt);
+        EXPECT_EQ(batched[stored.size()], std::nullopt);
     }
 }
 

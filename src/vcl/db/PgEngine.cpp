@@ -1267,6 +1267,17 @@ std::string TPgTable::KeyCondition(std::size_t AKeyCount, int AFirstParam) const
     return condition;
 }
 
+bool TPgTable::CanEqual(int AColumn, std::string_view AKey) const
+{
+    return FTypes[static_cast<std::size_t>(AColumn)].Type != kBpcharOid || AKey.empty() || AKey.back() != ' ';
+}
+
+Oid TPgTable::KeyParamType(int AColumn) const
+{
+    const Oid type = FTypes[static_cast<std::size_t>(AColumn)].Type;
+    return type == kTextOid || type == kVarcharOid || type == kBpcharOid ? type : 0;
+}
+
 void TPgTable::ReadValue(const TPgResult& AResult, int ARow, int ACol, int AColumn, TFieldData& AValue) const
 {
     if (AResult.IsNull(ARow, ACol)) {
@@ -1325,12 +1336,15 @@ bool TPgTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots
         if (given == 0)
             return false;
         TPgParams params;
+        std::vector<Oid> types;
         for (std::size_t i = 0; i < given; ++i) {
             std::optional<std::string> param = ValueParam(AKey[static_cast<std::size_t>(FKeySlots[i])]);
+            const int column = FKeyColumns[i];
             // A text no column can hold matches no row.
-            if (param && !IsSendable(*param))
+            if (param && (!IsSendable(*param) || !CanEqual(column, *param)))
                 return false;
             params.push_back(std::move(param));
+            types.push_back(KeyParamType(column));
         }
         const std::uint64_t slots = FSlotColumns.size() >= SlotMaskWidth ? FAllSlots : ASlots & FAllSlots;
         std::string sql = "SELECT ctid";
@@ -1338,7 +1352,7 @@ bool TPgTable::GotoKey(const std::vector<TFieldData>& AKey, std::uint64_t ASlots
             if (InSlotMask(slots, i))
                 sql += ", " + SelectColumn(FSlotColumns[i] - 1);
         sql += " FROM " + FRelation + " WHERE " + KeyCondition(given, 1) + " ORDER BY ctid LIMIT 1";
-        const TPgResult found = FConnection.ExecPrepared("Cannot search table " + Quoted(FTable), sql, params);
+        const TPgResult found = FConnection.ExecPrepared("Cannot search table " + Quoted(FTable), sql, params, types);
         if (found.Rows() == 0)
             return false;
         FoundRecord(TidKey(found.Value(0, 0)));
@@ -1697,7 +1711,8 @@ void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std:
     // array of the key columns' type: indexes on columns of other types
     // are searched one after another.
     std::vector<std::string> conditions;
-    const Oid arrayType = FTypes[static_cast<std::size_t>(LookUpKeyColumn(AIndexes.front()))].ArrayType;
+    const int firstKeyColumn = LookUpKeyColumn(AIndexes.front());
+    const Oid arrayType = FTypes[static_cast<std::size_t>(firstKeyColumn)].ArrayType;
     for (const std::string& name : AIndexes) {
         const TIndex& index = FindIndex(name);
         const int keyColumn = LookUpKeyColumn(name);
@@ -1711,7 +1726,9 @@ void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std:
     // The distinct keys that a text column can hold, in one array: the
     // server looks each up through each index and answers by its place in
     // the array.
-    // Each key's place in it, in the order of first use.
+    // Each key's place in it, in the order of first use. The key columns
+    // are all of one type: a key that cannot equal the first's texts
+    // equals none of the others'.
     constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
     std::vector<std::string_view> distinct;
     std::vector<std::size_t> place(AKeys.size(), kNowhere);
@@ -1719,7 +1736,7 @@ void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std:
         std::unordered_map<std::string_view, std::size_t> seen;
         seen.reserve(AKeys.size());
         for (std::size_t i = 0; i < AKeys.size(); ++i) {
-            if (!IsSendable(AKeys[i]))
+            if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
                 continue;
             const auto [at, isNew] = seen.try_emplace(AKeys[i], distinct.size());
             if (isNew)
@@ -1745,7 +1762,7 @@ void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std:
         const std::string sql =
             "SELECT k.n, t.o, t.c, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" +
             lateral + ") AS t";
-        const Oid element = FTypes[static_cast<std::size_t>(LookUpKeyColumn(AIndexes.front()))].Type;
+        const Oid element = FTypes[static_cast<std::size_t>(firstKeyColumn)].Type;
         const bool binary = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
         const TPgParams params{binary ? BinaryTextArray(element, distinct) : ArrayLiteral(distinct)};
         const std::vector<Oid> types{arrayType};

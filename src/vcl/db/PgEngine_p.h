@@ -259,6 +259,17 @@ private:
     std::string SelectColumn(int AColumn, const std::string& AAlias = {}) const;
     std::string SelectList() const;
     std::string KeyCondition(std::size_t AKeyCount, int AFirstParam) const;
+    // Whether AKey can equal column AColumn's text as it reads. Keys match
+    // the texts they equal byte for byte, as on SQLite; the server's
+    // char(n) comparison (its index's too) disregards trailing blanks, and
+    // a char(n) cell reads without them, so a key ending in one matches
+    // no cell of such a column.
+    bool CanEqual(int AColumn, std::string_view AKey) const;
+    // The type a key search sends column AColumn's key as: the column's
+    // own for texts, so that the key compares as the column's index does
+    // and a statement prepared for a table of other column types is not
+    // taken for this one; for others the server's choice.
+    Oid KeyParamType(int AColumn) const;
     void ReadValue(const TPgResult& AResult, int ARow, int ACol, int AColumn, TFieldData& AValue) const;
     void ReadRow(const TPgResult& AResult, int ARow, TRow& ARowOut) const;
     // A value as a text parameter; nothing for null.
