@@ -153,6 +153,26 @@ TEST_F(TextSlotsTest, OptionsAndRootsChooseTheSlots)
         EXPECT_EQ(slot.ReadsResultOf, slot.GridTitle ? slot.ReadsResultOf : -1) << slot.Path;
 }
 
+TEST_F(TextSlotsTest, AWalkOverManyRadioGroupsMakesItsListOnce)
+{
+    // The buttons are owned by their groups, not by the form, and each
+    // gives two slots beside its group's item.
+    std::string body;
+    for (int i = 0; i < 40; ++i)
+        body += "object RadioGroup" + std::to_string(i) + ": TRadioGroup\n Items.Strings = ('A' 'B' 'C' 'D' 'E')\nend\n";
+    auto form = ReadForm(body);
+    std::vector<TTextSlot> slots;
+    const TTextSlot* first = nullptr;
+    bool moved = false;
+    CollectTextSlots(form.get(), AllControlTypeOptions, false, slots, [&](std::size_t) {
+        if (!first)
+            first = slots.data();
+        moved = moved || slots.data() != first;
+    });
+    ASSERT_GT(slots.size(), 2 * static_cast<std::size_t>(form->ComponentCount() + 1));
+    EXPECT_FALSE(moved);
+}
+
 // A table whose texts stand in several languages' columns. FIN has no
 // index, so it is never searched; columns are searched in table order.
 class FallbackTest : public TLanguageFixture {

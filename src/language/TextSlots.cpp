@@ -77,7 +77,11 @@ struct TRule;
 class TCollector {
 public:
     // AComponents: about how many components the walk will meet, so that
-    // its list is made once. AWithPaths: whether slots get their Path.
+    // its list is made once. A control gives its caption and hint; a radio
+    // group's button also the group's item it shows: three slots a
+    // component. Only long lists (a header's sections, a grid's columns)
+    // go beyond, and the pages of a reserve the walk leaves untouched are
+    // never touched. AWithPaths: whether slots get their Path.
     // AInto: the list the slots go to, emptied first.
     // AOnSlot: told of each slot once it is complete.
     TCollector(TControlTypeOptions AOptions, std::size_t AComponents, bool AWithPaths, std::vector<TTextSlot>& AInto,
@@ -85,7 +89,7 @@ public:
         : FOptions(AOptions), FSlots(AInto), FOnSlot(AOnSlot), FWithPaths(AWithPaths)
     {
         FSlots.clear();
-        FSlots.reserve(2 * AComponents);
+        FSlots.reserve(3 * AComponents);
     }
 
     bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
@@ -446,13 +450,22 @@ void TCollector::Menus(TCustomForm& AForm)
     }
 }
 
+// AOwner and every component below it in ownership: a form owns its
+// controls, a radio group its buttons.
+std::size_t OwnedTree(const TComponent& AOwner)
+{
+    std::size_t count = 1;
+    for (int i = 0, n = AOwner.ComponentCount(); i < n; ++i)
+        count += OwnedTree(*AOwner.Components(i));
+    return count;
+}
+
 }  // namespace
 
 void CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
                       std::vector<TTextSlot>& AInto, const std::function<void(std::size_t)>& AOnSlot)
 {
-    TCollector collector(AOptions, ARoot ? static_cast<std::size_t>(ARoot->ComponentCount()) + 1 : 0, AWithPaths,
-                         AInto, AOnSlot);
+    TCollector collector(AOptions, ARoot ? OwnedTree(*ARoot) : 0, AWithPaths, AInto, AOnSlot);
     if (auto* form = dynamic_cast<TForm*>(ARoot))
         collector.Menus(*form);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))
