@@ -7,6 +7,25 @@
 
 namespace vcl {
 
+namespace {
+
+// Points AField at AValue, moving ASelf's free notification from the
+// component it pointed at to the new one; true when it changed.
+template <class T>
+bool ChangeReference(TComponent& ASelf, T*& AField, T* AValue)
+{
+    if (AField == AValue)
+        return false;
+    if (AField)
+        AField->RemoveFreeNotification(&ASelf);
+    AField = AValue;
+    if (AField)
+        AField->FreeNotification(&ASelf);
+    return true;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // TCustomTabControl
 
@@ -71,14 +90,8 @@ void TCustomTabControl::SetMultiLine(bool AValue)
 
 void TCustomTabControl::SetImages(TCustomImageList* AValue)
 {
-    if (AValue == FImages)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = AValue;
-    if (FImages)
-        FImages->FreeNotification(this);
-    PeerChanged(TChange::Items);
+    if (ChangeReference(*this, FImages, AValue))
+        PeerChanged(TChange::Items);
 }
 
 TRect TCustomTabControl::AlignRect() const
@@ -723,24 +736,12 @@ void TToolButton::SetMarked(bool AValue)
 
 void TToolButton::SetDropdownMenu(TPopupMenu* AValue)
 {
-    if (AValue == FDropdownMenu)
-        return;
-    if (FDropdownMenu)
-        FDropdownMenu->RemoveFreeNotification(this);
-    FDropdownMenu = AValue;
-    if (FDropdownMenu)
-        FDropdownMenu->FreeNotification(this);
+    ChangeReference(*this, FDropdownMenu, AValue);
 }
 
 void TToolButton::SetMenuItem(TMenuItem* AValue)
 {
-    if (AValue == FMenuItem)
-        return;
-    if (FMenuItem)
-        FMenuItem->RemoveFreeNotification(this);
-    FMenuItem = AValue;
-    if (FMenuItem)
-        FMenuItem->FreeNotification(this);
+    ChangeReference(*this, FMenuItem, AValue);
 }
 
 void TToolButton::Click()
@@ -851,14 +852,8 @@ void TToolBar::SetShowCaptions(bool AValue)
 
 void TToolBar::SetImages(TCustomImageList* AValue)
 {
-    if (AValue == FImages)
-        return;
-    if (FImages)
-        FImages->RemoveFreeNotification(this);
-    FImages = AValue;
-    if (FImages)
-        FImages->FreeNotification(this);
-    ButtonsChanged();
+    if (ChangeReference(*this, FImages, AValue))
+        ButtonsChanged();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders AValue)
