@@ -218,23 +218,33 @@ TEST_P(Engines, KeySearchesAndBatchedLookupsFindTheSameFirstRow)
         delete table;
     }
     // The same, batched: each index once, all its keys in one list (with a
-    // repeat), through a table opened on another index or none.
+    // repeat), through a table opened on another index or none. Also
+    // among many texts the table lacks, which an engine may look for by
+    // one pass over a table this small against them: the index's
+    // collation still decides.
     TTable* table = Open("STRINGS");
-    for (const char* index : {"STRINGS_ENG", "STRINGS_SWE", "STRINGS_FIN"}) {
-        for (int target = 0; target < 3; ++target) {
-            std::vector<std::string> keys;
-            std::vector<std::optional<std::string>> expected;
-            for (const TCase& c : cases)
-                if (std::string(c.Index) == index && c.Target == target) {
-                    keys.emplace_back(c.Key);
-                    expected.push_back(c.Expected);
+    for (const int absent : {0, 500}) {
+        for (const char* index : {"STRINGS_ENG", "STRINGS_SWE", "STRINGS_FIN"}) {
+            for (int target = 0; target < 3; ++target) {
+                std::vector<std::string> keys;
+                std::vector<std::optional<std::string>> expected;
+                for (const TCase& c : cases)
+                    if (std::string(c.Index) == index && c.Target == target) {
+                        keys.emplace_back(c.Key);
+                        expected.push_back(c.Expected);
+                    }
+                if (keys.empty())
+                    continue;
+                keys.push_back(keys.front());
+                expected.push_back(expected.front());
+                for (int i = 0; i < absent; ++i) {
+                    keys.insert(keys.begin() + i % static_cast<int>(keys.size()), "Absent " + std::to_string(i));
+                    expected.insert(expected.begin() + i % static_cast<int>(expected.size()), std::nullopt);
                 }
-            if (keys.empty())
-                continue;
-            keys.push_back(keys.front());
-            expected.push_back(expected.front());
-            SCOPED_TRACE(std::string(index) + " -> " + std::to_string(target));
-            EXPECT_EQ(table->LookUpTexts(index, keys, target), expected);
+                SCOPED_TRACE(std::string(index) + " -> " + std::to_string(target) + ", " + std::to_string(absent) +
+                             " absent");
+                EXPECT_EQ(table->LookUpTexts(index, keys, target), expected);
+            }
         }
     }
     EXPECT_EQ(table->LookUpTexts("STRINGS_ENG", {}, 1), (std::vector<std::optional<std::string>>{}));
@@ -276,6 +286,43 @@ CREATE INDEX "LAYERS_C" ON "LAYERS" ("C");
             names += index + " ";
         SCOPED_TRACE(names);
         EXPECT_EQ(table->LookUpTexts(c.Indexes, keys, 3), c.Expected);
+    }
+    // The empty text, held by B and C but not by A: through A alone when
+    // asked so, as a key like any otherwise. Also among many texts the
+    // table lacks (an engine may then pass over the table).
+    Db.Exec("LAYERS", R"(INSERT INTO "LAYERS" VALUES ('e', 'k9', '', 'r6');
+INSERT INTO "LAYERS" VALUES ('f', '', 'k9', 'r7');)");
+    struct TEmptyCase {
+        std::vector<std::string> Indexes;
+        bool EmptyThroughFirst;
+        TTexts Expected;  // for "k9", "", "k1"
+    };
+    const TEmptyCase emptyCases[] = {
+        {{"LAYERS_A", "LAYERS_B", "LAYERS_C"}, false, {"r6", "r7", "r1"}},
+        {{"LAYERS_A", "LAYERS_C", "LAYERS_B"}, false, {"r7", "r6", "r1"}},
+        {{"LAYERS_A", "LAYERS_B", "LAYERS_C"}, true, {"r6", std::nullopt, "r1"}},
+        {{"LAYERS_C", "LAYERS_B"}, true, {"r7", "r6", "r2"}},
+        {{"LAYERS_B"}, true, {"r6", "r7", "r2"}},
+    };
+    delete table;
+    table = Open("LAYERS", "LAYERS_A");
+    for (const int absent : {0, 500}) {
+        for (const TEmptyCase& c : emptyCases) {
+            std::string names;
+            for (const std::string& index : c.Indexes)
+                names += index + " ";
+            SCOPED_TRACE(names + (c.EmptyThroughFirst ? "(empty through the first), " : ", ") +
+                         std::to_string(absent) + " absent");
+            std::vector<std::string> asked{"k9", "", "k1"};
+            for (int i = 0; i < absent; ++i)
+                asked.push_back("absent " + std::to_string(i));
+            const std::vector<std::optional<std::string>> found =
+                table->LookUpTexts(c.Indexes, asked, 3, c.EmptyThroughFirst);
+            ASSERT_EQ(found.size(), asked.size());
+            EXPECT_EQ(TTexts(found.begin(), found.begin() + 3), c.Expected);
+            for (std::size_t i = 3; i < found.size(); ++i)
+                ASSERT_EQ(found[i], std::nullopt) << asked[i];
+        }
     }
     delete table;
 }

@@ -479,16 +479,27 @@ TEST_F(PgEngine, ABatchedLookupIsOneStatementWhateverTheNumberOfKeys)
         EXPECT_EQ(sent() - before, 1);
         EXPECT_EQ(texts.back(), count % 2 ? std::nullopt : std::optional<std::string>("Mycket"));
     }
-    // Through several indexes: the first for every key, the others in one
-    // more statement for the keys the first lacks, and none when it lacks
-    // none.
+    // Through several indexes, the first for every key and the others for
+    // the keys the first lacks, also in one statement: whether the first
+    // lacks any or none, for a few keys (searched through the indexes) and
+    // for many (the table passed over).
     const std::vector<std::string> indexes = {"STRINGS_ENG", "STRINGS_SWE"};
     table.LookUpTexts(indexes, {"Much", "Bara"}, 0);  // prepared on the session once
-    long long before = sent();
-    EXPECT_EQ(table.LookUpTexts(indexes, {"Much", "Only"}, 0), (std::vector<std::optional<std::string>>{"Much", "Only"}));
-    EXPECT_EQ(sent() - before, 1);
-    before = sent();
-    EXPECT_EQ(table.LookUpTexts(indexes, {"Much", "Bara", "absent"}, 0),
-              (std::vector<std::optional<std::string>>{"Much", "Only", std::nullopt}));
-    EXPECT_EQ(sent() - before, 2);
+    for (const int absent : {0, 10000}) {
+        SCOPED_TRACE(absent);
+        std::vector<std::string> keys{"Much", "Only"};
+        for (int i = 0; i < absent; ++i)
+            keys.push_back("absent " + std::to_string(i));
+        table.LookUpTexts(indexes, keys, 0);  // prepared on the session once
+        long long before = sent();
+        EXPECT_EQ(table.LookUpTexts(indexes, keys, 0)[1], "Only");
+        EXPECT_EQ(sent() - before, 1);
+        keys[1] = "Bara";
+        before = sent();
+        const std::vector<std::optional<std::string>> texts = table.LookUpTexts(indexes, keys, 0);
+        EXPECT_EQ(sent() - before, 1);
+        EXPECT_EQ(texts[0], "Much");
+        EXPECT_EQ(texts[1], "Only");
+        EXPECT_EQ(texts.back(), absent ? std::nullopt : std::optional<std::string>("Only"));
+    }
 }

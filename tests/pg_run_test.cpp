@@ -134,10 +134,13 @@ TEST_F(PgRuns, ARepeatedRunOverAnUnchangedTableSendsNoLookup)
     TTestDatabase db(TEngineKind::Postgres);
     MakeStrings(db.DatabaseName(), [&](const std::string& ASql) { db.Exec("STRINGS", ASql); });
     db.Pg().Exec("CREATE EXTENSION pg_stat_statements");
+    // The statements that read the table's rows, the opening's first row
+    // aside: lookups, by searches or by a pass.
     const auto lookups = [&] {
         return std::stoll(db.Pg().Query("SELECT coalesce(sum(calls), 0) FROM pg_stat_statements s "
                                         "JOIN pg_database d ON d.oid = s.dbid WHERE d.datname = current_database() "
-                                        "AND s.query LIKE '%unnest($1)%' AND s.query NOT LIKE '%pg_stat_statements%'"));
+                                        "AND s.query LIKE '%.\"STRINGS\"%' AND s.query NOT LIKE '%LIMIT%' "
+                                        "AND s.query NOT LIKE '%pg_stat_statements%'"));
     };
     std::unique_ptr<TForm> form = MakeForm(500);
     auto* dialog = new TLanguageDialog(form.get());

@@ -347,37 +347,26 @@ void TBatchedRun::Resolve(const std::vector<std::string>& AKeys,
         return;
     const int target = FTargetColumn;
     try {
-        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FTable.IndexName(), AKeys, target);
-        std::vector<std::string> missing;
-        std::vector<std::optional<std::string>*> missingOutcomes;
-        for (std::size_t i = 0; i < AKeys.size(); ++i) {
-            if (found[i]) {
-                *AOutcomes[i] = std::move(found[i]);
-            } else if (!AKeys[i].empty()) {  // an empty text is no other language's text
-                missing.push_back(AKeys[i]);
-                missingOutcomes.push_back(AOutcomes[i]);
-            }
-        }
-        if (missing.empty())
-            return;
         if (!FFallbacksKnown) {
             FFallbacksKnown = true;
+            FIndexes.push_back(FTable.IndexName());
             for (int i = 0, n = FColumns.Count(); i < n; ++i) {
                 const std::string code = FColumns.Get(i);
                 const std::string index = FDialog.Table() + "_" + code;
                 if (code != FSourceLanguage && FTable.CanLookUpBy(index))
-                    FFallbacks.push_back(index);
+                    FIndexes.push_back(index);
             }
         }
-        // Through the other columns' indexes in table order, the texts not
-        // found in one call: one statement for them all on a server; on
-        // SQLite one pass over their columns or searches, as costs less.
-        if (!FFallbacks.empty()) {
-            std::vector<std::optional<std::string>> other = FTable.LookUpTexts(FFallbacks, missing, target);
-            for (std::size_t i = 0; i < missing.size(); ++i)
-                if (other[i])
-                    *missingOutcomes[i] = std::move(other[i]);
-        }
+        // Through the source language's index, and for the texts it does
+        // not hold through the other columns' in table order, in one call:
+        // one statement on a server; on SQLite the first index by a pass
+        // or searches, then the others for the texts left. An empty text
+        // is no other language's text: a blank cell of any untranslated
+        // row would match it.
+        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FIndexes, AKeys, target, true);
+        for (std::size_t i = 0; i < AKeys.size(); ++i)
+            if (found[i])
+                *AOutcomes[i] = std::move(found[i]);
     } catch (const Exception&) {
         throw ELookupFailed();
     }

@@ -140,7 +140,7 @@ private:
     std::vector<TTextSlot>& FSlots;
     std::vector<TRead>& FReads;
     bool FFallbacksKnown = false;
-    std::vector<std::string> FFallbacks;  // index names, in table order
+    std::vector<std::string> FIndexes;  // the source language's index, then the others' in table order
 };
 
 // What a run did with one slot it looked up, told right after the slot

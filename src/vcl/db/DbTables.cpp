@@ -313,7 +313,8 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::string& A
 }
 
 std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<std::string>& AIndexNames,
-                                                            const std::vector<std::string>& AKeys, int ATargetColumn)
+                                                            const std::vector<std::string>& AKeys, int ATargetColumn,
+                                                            bool AEmptyThroughFirst)
 {
     CheckActive();
     const std::vector<TFieldDef>& columns = FEngine->Columns();
@@ -339,6 +340,9 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
             for (std::size_t k = 0; k < left.size(); ++k)
                 left[k] = k;
             for (const std::string& index : AIndexNames) {
+                if (AEmptyThroughFirst && &index != &AIndexNames.front())
+                    left.erase(std::remove_if(left.begin(), left.end(), [&](std::size_t k) { return AKeys[k].empty(); }),
+                               left.end());
                 std::vector<std::string> keys;
                 for (const std::size_t k : left)
                     keys.push_back(AKeys[k]);
@@ -360,9 +364,9 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
         keys.reserve(AKeys.size());
         for (const std::string& k : AKeys)
             keys.push_back(cut(key, k) ? CutToChars(k, static_cast<std::size_t>(key.Size)) : k);
-        FEngine->LookUpTextsThrough(AIndexNames, keys, ATargetColumn, results);
+        FEngine->LookUpTextsThrough(AIndexNames, keys, ATargetColumn, results, AEmptyThroughFirst);
     } else {
-        FEngine->LookUpTextsThrough(AIndexNames, AKeys, ATargetColumn, results);
+        FEngine->LookUpTextsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
     }
     const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
     for (std::optional<std::string>& text : results)

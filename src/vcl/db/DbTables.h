@@ -122,10 +122,13 @@ class TTable : public TDataSet {
     std::vector<std::optional<std::string>> LookUpTexts(const std::string& AIndexName,
                                                         const std::vector<std::string>& AKeys, int ATargetColumn);
     // As LookUpTexts through each of AIndexNames in turn: a key takes the
-    // text of the first index whose key holds it, or nothing. PostgreSQL:
-    // one round trip for all of them.
+    // text of the first index whose key holds it, or nothing.
+    // AEmptyThroughFirst: the empty text is looked for through the first
+    // index alone (a blank cell of another column is no text of it).
+    // PostgreSQL: one round trip for all of them.
     std::vector<std::optional<std::string>> LookUpTexts(const std::vector<std::string>& AIndexNames,
-                                                        const std::vector<std::string>& AKeys, int ATargetColumn);
+                                                        const std::vector<std::string>& AKeys, int ATargetColumn,
+                                                        bool AEmptyThroughFirst = false);
     // Whether LookUpTexts can search through AIndexName: an index of this
     // table, over all its rows, whose first key is a text column. Raises
     // EDatabaseError only when the engine fails while finding out.

@@ -67,13 +67,17 @@ int TTableEngine::BindField(const TField& AField) const
 }
 
 void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                      int ATarget, std::vector<std::optional<std::string>>& AResults)
+                                      int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                      bool AEmptyThroughFirst)
 {
     std::vector<std::optional<std::string>> results(AKeys.size());
     std::vector<std::size_t> left(AKeys.size());
     for (std::size_t i = 0; i < left.size(); ++i)
         left[i] = i;
     for (const std::string& index : AIndexes) {
+        if (AEmptyThroughFirst && &index != &AIndexes.front())
+            left.erase(std::remove_if(left.begin(), left.end(), [&](std::size_t i) { return AKeys[i].empty(); }),
+                       left.end());
         if (left.empty())
             break;
         std::vector<std::string> keys;

@@ -121,11 +121,13 @@ public:
     virtual void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                              std::vector<std::optional<std::string>>& AResults) = 0;
     // As LookUpTexts through each of AIndexes in turn: a key takes the text
-    // of the first index whose key column holds it. Raises as LookUpTexts,
-    // leaving AResults untouched. Engines that can, answer in one
-    // statement; this one sends one per index.
+    // of the first index whose key column holds it. AEmptyThroughFirst: the
+    // empty key is looked for through the first index alone. Raises as
+    // LookUpTexts, leaving AResults untouched. Engines that can, answer in
+    // one statement; this one sends one per index.
     virtual void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                    int ATarget, std::vector<std::optional<std::string>>& AResults);
+                                    int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                    bool AEmptyThroughFirst = false);
     // A value that changes with every committed change to the table's rows,
     // columns or indexes by any connection; empty when the engine cannot
     // tell. Read inside a read batch, it is that of the batch's snapshot.

@@ -325,6 +325,95 @@ std::vector<std::string> ParseArray(std::string_view AText)
     return items;
 }
 
+// Distinct texts, each with its place in the order first added: an open
+// addressing table of their hashes, kept at most half full.
+class TKeyIds {
+public:
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    explicit TKeyIds(std::size_t ACount)
+    {
+        std::size_t size = 16;
+        while (size < ACount * 2)
+            size *= 2;
+        FSlots.assign(size, {0, kNone});
+        FMask = size - 1;
+        FKeys.reserve(ACount);
+    }
+    // AKey's place, a new one when it is not there yet. AKey must outlive
+    // the table.
+    std::uint32_t Add(std::string_view AKey)
+    {
+        if ((FKeys.size() + 1) * 2 > FSlots.size())
+            Grow();
+        const std::uint64_t hash = Hash(AKey);
+        for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
+            TSlot& slot = FSlots[i];
+            if (slot.Id == kNone) {
+                slot = {hash, static_cast<std::uint32_t>(FKeys.size())};
+                FKeys.push_back(AKey);
+                return slot.Id;
+            }
+            if (slot.Hash == hash && FKeys[slot.Id] == AKey)
+                return slot.Id;
+        }
+    }
+    std::uint32_t Find(std::string_view AKey) const
+    {
+        const std::uint64_t hash = Hash(AKey);
+        for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
+            const TSlot& slot = FSlots[i];
+            if (slot.Id == kNone || (slot.Hash == hash && FKeys[slot.Id] == AKey))
+                return slot.Id;
+        }
+    }
+
+private:
+    struct TSlot {
+        std::uint64_t Hash;
+        std::uint32_t Id;
+    };
+    // Eight bytes at a time, mixed as splitmix64 mixes.
+    static std::uint64_t Hash(std::string_view AText)
+    {
+        constexpr std::uint64_t kMul1 = 0xBF58476D1CE4E5B9ull, kMul2 = 0x94D049BB133111EBull;
+        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (AText.size() * kMul2);
+        const char* p = AText.data();
+        std::size_t n = AText.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * kMul1;
+            h ^= h >> 29;
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            h = (h ^ word) * kMul1;
+            h ^= h >> 29;
+        }
+        h *= kMul2;
+        return h ^ (h >> 32);
+    }
+    void Grow()
+    {
+        std::vector<TSlot> old = std::move(FSlots);
+        FSlots.assign(old.size() * 2, {0, kNone});
+        FMask = FSlots.size() - 1;
+        for (const TSlot& entry : old)
+            if (entry.Id != kNone) {
+                std::size_t i = entry.Hash & FMask;
+                while (FSlots[i].Id != kNone)
+                    i = (i + 1) & FMask;
+                FSlots[i] = entry;
+            }
+    }
+
+    std::vector<TSlot> FSlots;
+    std::size_t FMask = 0;
+    std::vector<std::string_view> FKeys;
+};
+
 // A text the server can hold: no NUL, well-formed UTF-8.
 bool IsSendable(std::string_view AText) { return AText.find('\0') == std::string_view::npos && IsValidUtf8(AText); }
 
@@ -740,10 +829,11 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
         }
         if (one.Name)
             results.emplace_back(PQexecPrepared(conn, one.Name->c_str(), count(0), one.Values.data(), lengths(one),
-                                                formats(one), 0));
+                                                formats(one), AStatements.front().ResultFormat));
         else
             results.emplace_back(PQexecParams(conn, AStatements.front().Sql.c_str(), count(0), one.Types.data(),
-                                              one.Values.data(), lengths(one), formats(one), 0));
+                                              one.Values.data(), lengths(one), formats(one),
+                                              AStatements.front().ResultFormat));
         return results;
     }
     // The deferred commands, then each statement (prepared first when it
@@ -766,9 +856,9 @@ std::vector<TPgResult> TPgConnection::Send(std::string_view AWhile, const std::v
         }
         const char* name = !one.Fresh.empty() ? one.Fresh.c_str() : one.Name ? one.Name->c_str() : nullptr;
         sent = sent && (name ? PQsendQueryPrepared(conn, name, count(i), one.Values.data(), lengths(one),
-                                                   formats(one), 0)
+                                                   formats(one), AStatements[i].ResultFormat)
                              : PQsendQueryParams(conn, sql.c_str(), count(i), one.Types.data(), one.Values.data(),
-                                                 lengths(one), formats(one), 0)) == 1;
+                                                 lengths(one), formats(one), AStatements[i].ResultFormat)) == 1;
         ++expected;
     }
     sent = sent && PQpipelineSync(conn) == 1;
@@ -1094,7 +1184,7 @@ void TPgTable::Open(const TOpenParams& AParams)
         TPgResult indexes = FConnection.ExecPrepared(
             "Cannot read the indexes of table " + Quoted(FTable),
             "SELECT i.indexrelid, c.relname, i.indrelid, o.relname, i.indpred IS NOT NULL, am.amname, k.ord, k.attnum, "
-            "k.coll, cn.nspname, co.collname "
+            "k.coll, cn.nspname, co.collname, co.collisdeterministic "
             "FROM pg_catalog.pg_index i JOIN pg_catalog.pg_class c ON c.oid = i.indexrelid "
             "JOIN pg_catalog.pg_class o ON o.oid = i.indrelid JOIN pg_catalog.pg_am am ON am.oid = c.relam "
             "LEFT JOIN LATERAL ROWS FROM (pg_catalog.unnest(i.indkey::pg_catalog.int2[]), "
@@ -1131,6 +1221,8 @@ void TPgTable::Open(const TOpenParams& AParams)
             if (column >= 0 && collation != 0 && collation != FTypes[static_cast<std::size_t>(column)].Collation &&
                 !indexes.IsNull(r, 9))
                 collate = " COLLATE " + PgQuoteIdent(indexes.Value(r, 9)) + "." + PgQuoteIdent(indexes.Value(r, 10));
+            if (index.Collate.empty())
+                index.ExactFirstKey = !indexes.IsNull(r, 11) && indexes.Value(r, 11) == "t";
             index.Collate.push_back(std::move(collate));
         }
         const TIndex* asked = nullptr;
@@ -1667,38 +1759,8 @@ void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::str
 }
 
 void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                  int ATarget, std::vector<std::optional<std::string>>& AResults)
-{
-    if (AIndexes.size() <= 1) {
-        LookUpAtOnce(AIndexes, AKeys, ATarget, AResults);
-        return;
-    }
-    // The first index for every key, then the others in one statement for
-    // the keys it lacks. A run searches its source language's index and
-    // then the other columns': most keys end at the first, and a statement
-    // through all of them for every key would search each key in each.
-    for (const std::string& index : AIndexes)
-        LookUpKeyColumn(index);
-    std::vector<std::optional<std::string>> results;
-    LookUpAtOnce({AIndexes.front()}, AKeys, ATarget, results);
-    std::vector<std::string> missing;
-    std::vector<std::size_t> where;
-    for (std::size_t i = 0; i < AKeys.size(); ++i)
-        if (!results[i]) {
-            missing.push_back(AKeys[i]);
-            where.push_back(i);
-        }
-    if (!missing.empty()) {
-        std::vector<std::optional<std::string>> other;
-        LookUpAtOnce({AIndexes.begin() + 1, AIndexes.end()}, missing, ATarget, other);
-        for (std::size_t j = 0; j < missing.size(); ++j)
-            results[where[j]] = std::move(other[j]);
-    }
-    AResults = std::move(results);
-}
-
-void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                            int ATarget, std::vector<std::optional<std::string>>& AResults)
+                                  int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                  bool AEmptyThroughFirst)
 {
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
@@ -1707,90 +1769,251 @@ void TPgTable::LookUpAtOnce(const std::vector<std::string>& AIndexes, const std:
         AResults.assign(AKeys.size(), std::nullopt);
         return;
     }
-    // Each index's key, compared as the index compares. The keys go as one
-    // array of the key columns' type: indexes on columns of other types
-    // are searched one after another.
-    std::vector<std::string> conditions;
+    // The keys go as one array of the key columns' type: indexes on columns
+    // of other types are searched one after another.
+    std::vector<const TIndex*> indexes;
     const int firstKeyColumn = LookUpKeyColumn(AIndexes.front());
     const Oid arrayType = FTypes[static_cast<std::size_t>(firstKeyColumn)].ArrayType;
     for (const std::string& name : AIndexes) {
-        const TIndex& index = FindIndex(name);
         const int keyColumn = LookUpKeyColumn(name);
         if (FTypes[static_cast<std::size_t>(keyColumn)].ArrayType != arrayType) {
-            TTableEngine::LookUpTextsThrough(AIndexes, AKeys, ATarget, AResults);
+            TTableEngine::LookUpTextsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
             return;
         }
-        conditions.push_back("r." + PgQuoteIdent(FColumns[static_cast<std::size_t>(keyColumn)].Name) +
-                             index.Collate[0] + " = k.key");
+        indexes.push_back(&FindIndex(name));
     }
-    // The distinct keys that a text column can hold, in one array: the
-    // server looks each up through each index and answers by its place in
-    // the array.
-    // Each key's place in it, in the order of first use. The key columns
-    // are all of one type: a key that cannot equal the first's texts
-    // equals none of the others'.
-    constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+    // The distinct keys that a text column can hold, each key's place among
+    // them. The key columns are all of one type: a key that cannot equal
+    // the first's texts equals none of the others'.
     std::vector<std::string_view> distinct;
-    std::vector<std::size_t> place(AKeys.size(), kNowhere);
+    std::vector<std::uint32_t> place(AKeys.size(), TKeyIds::kNone);
+    std::size_t emptyKey = TKeyIds::kNone;
     {
-        std::unordered_map<std::string_view, std::size_t> seen;
-        seen.reserve(AKeys.size());
+        TKeyIds seen(AKeys.size());
         for (std::size_t i = 0; i < AKeys.size(); ++i) {
             if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
                 continue;
-            const auto [at, isNew] = seen.try_emplace(AKeys[i], distinct.size());
-            if (isNew)
+            place[i] = seen.Add(AKeys[i]);
+            if (place[i] == distinct.size()) {
                 distinct.push_back(AKeys[i]);
-            place[i] = at->second;
+                if (AEmptyThroughFirst && AKeys[i].empty() && indexes.size() > 1)
+                    emptyKey = place[i];
+            }
         }
     }
     std::vector<std::optional<std::string>> texts(distinct.size());
     if (!distinct.empty()) {
-        // Each key's rows through each index, with their places: the text
-        // is that of the first index in the list that holds the key, and of
-        // its first row in key order. Picking that row here spares the
-        // server a sort per key, which costs more than the probe itself.
-        const std::string target = SelectColumn(ATarget, "r.");
-        std::string lateral;
-        for (std::size_t i = 0; i < conditions.size(); ++i)
-            lateral += (i ? " UNION ALL SELECT " : "SELECT ") + std::to_string(i) + " AS o, r.ctid AS c, " + target +
-                       " AS v FROM " + FRelation + " AS r WHERE " + conditions[i];
-        // The keys go in the binary form of an array where the key type's
-        // is its bytes as they stand, which the server reads without
-        // looking for quotes and escapes.
-        const std::string searching = "Cannot search table " + Quoted(FTable);
-        const std::string sql =
-            "SELECT k.n, t.o, t.c, t.v FROM pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n) CROSS JOIN LATERAL (" +
-            lateral + ") AS t";
+        // A pass reads every row's key columns; a search reads a key's rows
+        // through an index. Rough costs of both, in tenths of a
+        // microsecond, as measured on a loopback server: a row passed costs
+        // one and 0.7 per column it reads; a search grows with the depth
+        // of the index, and those through the other indexes count for the
+        // share of keys the first lacks (a tenth, say).
         const Oid element = FTypes[static_cast<std::size_t>(firstKeyColumn)].Type;
-        const bool binary = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
-        const TPgParams params{binary ? BinaryTextArray(element, distinct) : ArrayLiteral(distinct)};
-        const std::vector<Oid> types{arrayType};
-        static const std::vector<int> binaryFormat{1};
-        std::vector<TPgResult> answers =
-            FConnection.Send(searching, {{sql, params, types, true, binary ? &binaryFormat : nullptr}});
-        const TPgResult found = std::move(answers.front());
-        if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
-            FConnection.Fail(searching, found.Get());
-        // The best (index, place) found so far for each key.
-        std::vector<std::pair<std::int64_t, std::int64_t>> best(distinct.size(), {-1, 0});
-        for (int r = 0; r < found.Rows(); ++r) {
-            const std::int64_t n = found.Integer(r, 0);
-            if (n < 1 || n > static_cast<std::int64_t>(texts.size()))
-                continue;
-            const auto k = static_cast<std::size_t>(n - 1);
-            const std::pair<std::int64_t, std::int64_t> at{found.Integer(r, 1), TidKey(found.Value(r, 2))};
-            if (best[k].first >= 0 && best[k] <= at)
-                continue;
-            best[k] = at;
-            texts[k] = found.IsNull(r, 3) ? std::string() : found.Text(r, 3);
+        bool exact = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
+        std::vector<int> columns{ATarget};
+        for (const TIndex* index : indexes) {
+            exact = exact && index->ExactFirstKey;
+            if (std::find(columns.begin(), columns.end(), index->Columns[0]) == columns.end())
+                columns.push_back(index->Columns[0]);
         }
+        const double rows = FBlocks < 0 ? -1 : std::max(1.0, static_cast<double>(FBlocks) * FRowsPerBlock);
+        const double passCost = rows * (1.0 + 0.7 * static_cast<double>(columns.size()));
+        const double searchCost = static_cast<double>(distinct.size()) *
+                                  std::max(5.0, 2.0 * std::log2(rows + 2) - 11) *
+                                  (1.0 + 0.1 * static_cast<double>(indexes.size() - 1));
+        if (exact && rows >= 0 && passCost < searchCost)
+            ScanTexts(indexes, distinct, emptyKey, ATarget, texts);
+        else
+            SearchTexts(indexes, distinct, emptyKey, ATarget, texts);
     }
+    // Moved out where a key was asked for once, copied where more often.
+    std::vector<std::uint32_t> uses(texts.size(), 0);
+    for (const std::uint32_t at : place)
+        if (at != TKeyIds::kNone)
+            ++uses[at];
     std::vector<std::optional<std::string>> results(AKeys.size());
     for (std::size_t i = 0; i < AKeys.size(); ++i)
-        if (place[i] != kNowhere)
-            results[i] = texts[place[i]];
+        if (place[i] != TKeyIds::kNone)
+            results[i] = uses[place[i]] == 1 ? std::move(texts[place[i]]) : texts[place[i]];
     AResults = std::move(results);
+}
+
+namespace {
+
+// Binary result values: integers big-endian; a tid is its block (four
+// bytes) and its item (two).
+std::uint64_t BigEndian(const char* AData, int ABytes)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < ABytes; ++i)
+        value = value << 8 | static_cast<unsigned char>(AData[i]);
+    return value;
+}
+
+std::int64_t BinaryInteger(const PGresult* AResult, int ARow, int ACol)
+{
+    const int length = PQgetlength(AResult, ARow, ACol);
+    const std::uint64_t value = BigEndian(PQgetvalue(AResult, ARow, ACol), length);
+    // Sign-extended from its width.
+    return length >= 8 ? static_cast<std::int64_t>(value)
+                       : static_cast<std::int64_t>(value << (64 - 8 * length)) >> (64 - 8 * length);
+}
+
+std::int64_t BinaryTidKey(const PGresult* AResult, int ARow, int ACol)
+{
+    if (PQgetlength(AResult, ARow, ACol) != 6)
+        return 0;
+    const char* tid = PQgetvalue(AResult, ARow, ACol);
+    return static_cast<std::int64_t>(BigEndian(tid, 4) * kItemsPerBlock + BigEndian(tid + 4, 2));
+}
+
+}  // namespace
+
+void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
+                           std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts)
+{
+    // Each key's rows through each index, with their places: the text is
+    // that of the first index in the list that holds the key, and of its
+    // first row in key order. Picking that row here spares the server a
+    // sort per key, which costs more than the probe itself. The keys go in
+    // the binary form of an array where the key type's is its bytes as they
+    // stand, which the server reads without looking for quotes and escapes.
+    const std::string target = SelectColumn(ATarget, "r.");
+    const auto condition = [&](std::size_t AIndex) {
+        const TIndex& index = *AIndexes[AIndex];
+        return "r." + PgQuoteIdent(FColumns[static_cast<std::size_t>(index.Columns[0])].Name) + index.Collate[0] +
+               " = k.key";
+    };
+    const auto select = [&](std::size_t AIndex) {
+        return "SELECT " + std::to_string(AIndex) + " AS o, r.ctid AS c, " + target + " AS v FROM " + FRelation +
+               " AS r WHERE " + condition(AIndex);
+    };
+    const std::string keys = "pg_catalog.unnest($1) WITH ORDINALITY AS k(key, n)";
+    std::string sql;
+    if (AIndexes.size() == 1) {
+        sql = "SELECT k.n, t.o, t.c, t.v FROM " + keys + " CROSS JOIN LATERAL (" + select(0) + ") AS t";
+    } else {
+        // The first index for every key, the others, in one lateral
+        // search, for the keys it lacks (and not for the key $2 names).
+        std::string others;
+        for (std::size_t i = 1; i < AIndexes.size(); ++i)
+            others += (i > 1 ? " UNION ALL " : "") + select(i);
+        sql = "WITH k AS MATERIALIZED (SELECT k.key, k.n FROM " + keys + "), "
+              "f AS MATERIALIZED (SELECT k.n, t.o, t.c, t.v FROM k CROSS JOIN LATERAL (" + select(0) + ") AS t) "
+              "SELECT f.n, f.o, f.c, f.v FROM f UNION ALL "
+              "SELECT k.n, t.o, t.c, t.v FROM k CROSS JOIN LATERAL (" + others + ") AS t "
+              "WHERE k.n <> $2 AND NOT EXISTS (SELECT FROM f WHERE f.n = k.n)";
+    }
+    const std::string searching = "Cannot search table " + Quoted(FTable);
+    const int keyColumn = AIndexes.front()->Columns[0];
+    const Oid element = FTypes[static_cast<std::size_t>(keyColumn)].Type;
+    const bool binary = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
+    TPgParams params{binary ? BinaryTextArray(element, AKeys) : ArrayLiteral(AKeys)};
+    std::vector<Oid> types{FTypes[static_cast<std::size_t>(keyColumn)].ArrayType};
+    static const std::vector<int> binaryFormat{1, 1};
+    static const std::vector<int> textFormat{0, 1};
+    if (AIndexes.size() > 1) {
+        // The empty key's place from 1, as a bigint; 0 for none.
+        const std::uint64_t n = AEmptyKey == TKeyIds::kNone ? 0 : AEmptyKey + 1;
+        std::string bytes(8, '\0');
+        for (int i = 0; i < 8; ++i)
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(n >> (56 - 8 * i));
+        params.emplace_back(std::move(bytes));
+        types.push_back(20);  // bigint
+    }
+    // A text comes in binary as its bytes; another value as the server
+    // writes it, which its binary form is not.
+    const bool binaryResult = FColumns[static_cast<std::size_t>(ATarget)].DataType == ftString;
+    TPgStatement statement{sql, params, types, true, binary ? &binaryFormat : &textFormat};
+    statement.ResultFormat = binaryResult ? 1 : 0;
+    std::vector<TPgResult> answers = FConnection.Send(searching, {statement});
+    const TPgResult found = std::move(answers.front());
+    if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
+        FConnection.Fail(searching, found.Get());
+    // The best (index, place) found so far for each key.
+    std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.size(), {-1, 0});
+    const PGresult* result = found.Get();
+    for (int r = 0, n = found.Rows(); r < n; ++r) {
+        const std::int64_t at = binaryResult ? BinaryInteger(result, r, 0) : found.Integer(r, 0);
+        if (at < 1 || at > static_cast<std::int64_t>(ATexts.size()))
+            continue;
+        const auto k = static_cast<std::size_t>(at - 1);
+        const std::pair<std::int64_t, std::int64_t> where =
+            binaryResult ? std::pair{BinaryInteger(result, r, 1), BinaryTidKey(result, r, 2)}
+                         : std::pair{found.Integer(r, 1), TidKey(found.Value(r, 2))};
+        if (best[k].first >= 0 && best[k] <= where)
+            continue;
+        best[k] = where;
+        if (found.IsNull(r, 3))
+            ATexts[k].emplace();
+        else
+            ATexts[k].emplace(found.Value(r, 3));
+    }
+}
+
+void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
+                         std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts)
+{
+    // Every row's target and key columns (each once), in binary: a text's
+    // bytes as they stand, a tid in six bytes. Each index's first key
+    // compares byte by byte (checked by the caller), as the keys here do.
+    std::vector<int> columns{ATarget};
+    std::vector<int> keyCols;  // per index, its key's place in the columns
+    for (const TIndex* index : AIndexes) {
+        const auto at = std::find(columns.begin(), columns.end(), index->Columns[0]);
+        keyCols.push_back(static_cast<int>(at - columns.begin()) + 1);
+        if (at == columns.end())
+            columns.push_back(index->Columns[0]);
+    }
+    std::string sql = "SELECT ctid";
+    for (int column : columns)
+        sql += ", " + SelectColumn(column);
+    sql += " FROM " + FRelation;
+    static const TPgParams noParams;
+    static const std::vector<Oid> noTypes;
+    const std::string searching = "Cannot search table " + Quoted(FTable);
+    const bool binaryResult = FColumns[static_cast<std::size_t>(ATarget)].DataType == ftString;
+    TPgStatement statement{sql, noParams, noTypes, true};
+    statement.ResultFormat = binaryResult ? 1 : 0;
+    std::vector<TPgResult> answers = FConnection.Send(searching, {statement});
+    const TPgResult found = std::move(answers.front());
+    if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
+        FConnection.Fail(searching, found.Get());
+    TKeyIds ids(AKeys.size());
+    for (std::string_view key : AKeys)
+        ids.Add(key);
+    // The best (index, place) found so far for each key, and its row.
+    std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.size(), {-1, 0});
+    std::vector<int> bestRow(AKeys.size(), -1);
+    const PGresult* result = found.Get();
+    for (int r = 0, n = found.Rows(); r < n; ++r) {
+        std::int64_t tid = -1;
+        for (std::size_t i = 0; i < keyCols.size(); ++i) {
+            const int col = keyCols[i];
+            if (PQgetisnull(result, r, col))
+                continue;
+            const std::uint32_t k = ids.Find({PQgetvalue(result, r, col),
+                                              static_cast<std::size_t>(PQgetlength(result, r, col))});
+            if (k == TKeyIds::kNone || (i > 0 && k == AEmptyKey))
+                continue;
+            if (tid < 0)
+                tid = binaryResult ? BinaryTidKey(result, r, 0) : TidKey(found.Value(r, 0));
+            const std::pair<std::int64_t, std::int64_t> where{static_cast<std::int64_t>(i), tid};
+            if (best[k].first >= 0 && best[k] <= where)
+                continue;
+            best[k] = where;
+            bestRow[k] = r;
+        }
+    }
+    for (std::size_t k = 0; k < AKeys.size(); ++k) {
+        if (bestRow[k] < 0)
+            continue;
+        if (found.IsNull(bestRow[k], 1))
+            ATexts[k].emplace();
+        else
+            ATexts[k].emplace(found.Value(bestRow[k], 1));
+    }
 }
 
 std::string TPgTable::ChangeStamp()

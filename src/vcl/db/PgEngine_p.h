@@ -86,6 +86,7 @@ struct TPgIndex {
     std::vector<std::string> Collate;
     bool Partial = false;
     std::string Method;                // btree, hash, ...
+    bool ExactFirstKey = false;        // its first key compares byte by byte (a deterministic collation)
 };
 
 // What an opening learnt of a table from the catalog, kept by the process
@@ -113,6 +114,7 @@ struct TPgStatement {
     const std::vector<Oid>& Types;
     bool Shared = false;
     const std::vector<int>* Formats = nullptr;  // per parameter: 1 binary, 0 text; none: all text
+    int ResultFormat = 0;                       // 1: the result's values in binary
 };
 
 // One session with a server, as the pool keeps it.
@@ -226,7 +228,8 @@ public:
 
     int LookUpKeyColumn(const std::string& AIndex) override;
     void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                            int ATarget, std::vector<std::optional<std::string>>& AResults) override;
+                            int ATarget, std::vector<std::optional<std::string>>& AResults,
+                            bool AEmptyThroughFirst = false) override;
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
@@ -243,9 +246,17 @@ private:
     using TColumnType = TPgColumnType;
     using TIndex = TPgIndex;
     void Open(const TOpenParams& AParams);
-    // LookUpTextsThrough in one statement, every key through every index.
-    void LookUpAtOnce(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys, int ATarget,
-                      std::vector<std::optional<std::string>>& AResults);
+    // For LookUpTextsThrough: the distinct keys AKeys through the indexes
+    // AIndexes (checked, key columns of one type), AEmptyKey the place of
+    // the empty key when it is to be looked for through the first alone.
+    // ASearch reads each key's best row through the server's indexes (the
+    // first index for every key, the others for the keys it lacks, in one
+    // statement); AScan reads the key columns of every row and matches them
+    // here, which costs less when the table is small against the keys.
+    void SearchTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
+                     std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts);
+    void ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
+                   std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts);
     // The facts AFacts as this table's.
     void Adopt(const TPgTableFacts& AFacts);
     TPgTableFacts Facts(const std::string& ASignature) const;

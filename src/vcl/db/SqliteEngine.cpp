@@ -1149,7 +1149,8 @@ void TSqliteTable::LookUpTexts(const std::string& AIndex, const std::vector<std:
 }
 
 void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                      int ATarget, std::vector<std::optional<std::string>>& AResults)
+                                      int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                      bool AEmptyThroughFirst)
 {
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
@@ -1208,7 +1209,10 @@ void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
             SearchTexts(AIndexes[i], keys[i], distinct, left, ATarget, found);
             ++i;
         }
-        left.erase(std::remove_if(left.begin(), left.end(), [&](std::uint32_t id) { return found[id].has_value(); }),
+        left.erase(std::remove_if(left.begin(), left.end(),
+                                  [&](std::uint32_t id) {
+                                      return found[id].has_value() || (AEmptyThroughFirst && distinct.Key(id).empty());
+                                  }),
                    left.end());
     }
     // Moved out where a key was asked for once, copied where more often.

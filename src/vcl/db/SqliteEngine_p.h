@@ -218,7 +218,8 @@ public:
     // One pass over the table for all of AIndexes when that costs less
     // than the searches, else a search per key through each in turn.
     void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                            int ATarget, std::vector<std::optional<std::string>>& AResults) override;
+                            int ATarget, std::vector<std::optional<std::string>>& AResults,
+                            bool AEmptyThroughFirst = false) override;
     std::string ChangeStamp() override;
 
 protected:
