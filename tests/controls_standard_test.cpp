@@ -666,6 +666,21 @@ TEST_F(StandardClasses, ToolButtonsClickAsTheirStyleSays)
     open.Click();
     EXPECT_EQ(clicks, 6);
     EXPECT_FALSE(open.Down()) << "only a check button stays down";
+
+    // Its arrow opens the drop-down menu for it, where the widget set says
+    // (below the button); without a menu, or disabled, it opens nothing.
+    auto& menu = Find<TPopupMenu>(*form, "PopupMenu1");
+    int popups = 0;
+    menu.SetOnPopup(TNotifyEvent([&](TObject*) { ++popups; }));
+    EXPECT_TRUE(open.DropDown(10, 50));
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu.PopupComponent(), &open);
+    EXPECT_EQ(clicks, 6) << "opening the menu is not a click";
+    open.SetEnabled(false);
+    EXPECT_FALSE(open.DropDown(10, 50));
+    open.SetEnabled(true);
+    EXPECT_FALSE(plain.DropDown(10, 50));
+    EXPECT_EQ(popups, 1);
     open.SetDown(true);
     open.SetStyle(tbsButton);
     EXPECT_FALSE(open.Down());

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
@@ -16,6 +17,7 @@
 #include "vcl/Framework.h"
 #include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/stream/Stream.h"
 
@@ -473,6 +475,19 @@ const char* const ToolBarForm = R"(object Form1: TTimerForm
       Caption = 'Bold'
       Style = tbsCheck
     end
+    object RecentButton: TToolButton
+      Left = 128
+      Top = 2
+      Width = 80
+      Caption = 'Recent'
+      DropdownMenu = RecentMenu
+      Style = tbsDropDown
+    end
+  end
+  object RecentMenu: TPopupMenu
+    object FirstFile: TMenuItem
+      Caption = 'First file'
+    end
   end
 end
 )";
@@ -512,6 +527,26 @@ TEST_F(StandardTest, ToolButtonsShowTheirCaptionsAndClick)
     EXPECT_TRUE(bold->isChecked());
     Model<TToolButton>("BoldButton").SetDown(false);
     EXPECT_TRUE(WaitFor([&] { return !bold->isChecked(); }));
+
+    // A drop-down button clicks on its face; its arrow opens its menu
+    // below it, for it.
+    auto* recent = Widget<QToolButton>("RecentButton");
+    ASSERT_TRUE(recent);
+    int recents = 0;
+    Model<TToolButton>("RecentButton").SetOnClick(TNotifyEvent([&](TObject*) { ++recents; }));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, QPoint(10, recent->height() / 2));
+    EXPECT_TRUE(WaitFor([&] { return recents == 1; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mousePress(recent, Qt::LeftButton, {}, QPoint(recent->width() - 4, recent->height() / 2));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "First file");
+    EXPECT_EQ(menu->pos(), recent->mapToGlobal(QPoint(0, recent->height())));
+    EXPECT_EQ(Model<TPopupMenu>("RecentMenu").PopupComponent(), &Model<TToolButton>("RecentButton"));
+    EXPECT_EQ(recents, 1) << "opening the menu is not a click";
+    menu->close();
 }
 
 }  // namespace

@@ -753,6 +753,15 @@ void TToolButton::Click()
     TGraphicControl::Click();
 }
 
+bool TToolButton::DropDown(int X, int Y)
+{
+    if (!FDropdownMenu || !Enabled())
+        return false;
+    FDropdownMenu->SetPopupComponent(this);
+    FDropdownMenu->Popup(X, Y);
+    return true;
+}
+
 void TToolButton::Notification(TComponent* AComponent, TOperation AOperation)
 {
     TGraphicControl::Notification(AComponent, AOperation);

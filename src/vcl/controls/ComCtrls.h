@@ -393,6 +393,11 @@ class TToolButton : public TGraphicControl {
     // A check button goes down (or up), then OnClick; separators and
     // dividers do nothing.
     void Click() override;
+    // What pressing a drop-down button's arrow does: opens DropdownMenu
+    // at screen point X, Y (below the button; the widget set knows where
+    // that is) for this button as its PopupComponent. False, and nothing
+    // opened, without a menu or when the button is disabled.
+    bool DropDown(int X, int Y);
 
 protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override;

@@ -3,10 +3,16 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <functional>
 
 #include "vcl/qt/QtGraphics_p.h"
 #include "vcl/qt/QtWSStdCtrls_p.h"
@@ -205,9 +211,51 @@ void TQtWSToolBar::UpdateState()
 
 void TQtWSToolBar::UpdateColor() { FillBackground(Widget()); }
 
+namespace {
+
+// A tool button whose arrow, in the drop-down style, asks the model to
+// open its menu. Qt draws the arrow only for a button with a menu, so a
+// drop-down button gets an empty one that never shows: the press on the
+// arrow goes to the model, which opens the real menu or nothing.
+class TDropDownButton : public QToolButton {
+public:
+    TDropDownButton(QWidget* AParent, std::function<void(QPoint)> AOnArrow)
+        : QToolButton(AParent), FOnArrow(std::move(AOnArrow)), FArrow(new QMenu(this))
+    {
+    }
+
+    void SetDropDown(bool AOn)
+    {
+        setPopupMode(AOn ? MenuButtonPopup : DelayedPopup);
+        setMenu(AOn ? FArrow : nullptr);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* AEvent) override
+    {
+        if (menu() == FArrow && AEvent->button() == Qt::LeftButton) {
+            QStyleOptionToolButton option;
+            initStyleOption(&option);
+            if (style()->hitTestComplexControl(QStyle::CC_ToolButton, &option, AEvent->position().toPoint(), this) ==
+                QStyle::SC_ToolButtonMenu) {
+                AEvent->accept();
+                FOnArrow(mapToGlobal(QPoint(0, height())));
+                return;
+            }
+        }
+        QToolButton::mousePressEvent(AEvent);
+    }
+
+private:
+    std::function<void(QPoint)> FOnArrow;
+    QMenu* FArrow;
+};
+
+}  // namespace
+
 QWidget* TQtWSToolButton::CreateWidget(QWidget* AParent)
 {
-    auto* button = new QToolButton(AParent);
+    auto* button = new TDropDownButton(AParent, [this](QPoint AAt) { Guarded([&] { Button().DropDown(AAt.x(), AAt.y()); }); });
     QObject::connect(button, &QToolButton::clicked, button,
                      [this] { WriteToModel(TChange::State, [this] { Button().Click(); }); });
     return button;
@@ -238,7 +286,7 @@ void TQtWSToolButton::UpdateState()
         UpdateCaption();
     button->setCheckable(model.Style() == tbsCheck);
     button->setChecked(model.Down());
-    button->setPopupMode(model.Style() == tbsDropDown ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+    static_cast<TDropDownButton*>(button)->SetDropDown(model.Style() == tbsDropDown);
 }
 
 }  // namespace vcl::qt
