@@ -493,9 +493,16 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     fallbacks.Table = Table();
     fallbacks.SourceLanguage = sourceLanguage;
 
+    if (!FLookupCache)
+        FLookupCache = std::make_shared<detail::TLookupCache>();
+    detail::TLookupCache& cache = *FLookupCache;
     bool accepted = true;
     std::optional<TTable::TReadBatch> batch;
     std::string stamp;
+    // With no earlier lookups to check it against, the stamp is read with
+    // the lookups (one round trip less on a server) and kept for the next
+    // run.
+    const bool stampLater = cache.Pairs.empty();
     try {
         OpenTable(*this, sourceLanguage, guard);
         if (FShowDialog)
@@ -509,7 +516,10 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         // stamp is that of the snapshot the lookups read.
         if (accepted) {
             batch.emplace(*state.TranslationTable);
-            stamp = state.TranslationTable->ChangeStamp();
+            if (stampLater)
+                state.TranslationTable->WantChangeStamp();
+            else
+                stamp = state.TranslationTable->ChangeStamp();
         }
     } catch (const Exception&) {
         MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
@@ -527,14 +537,12 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
 
     // Earlier runs' lookups count while the table is the same and has not
     // changed since; a table whose changes cannot be told keeps none.
-    if (!FLookupCache)
-        FLookupCache = std::make_shared<detail::TLookupCache>();
-    detail::TLookupCache& cache = *FLookupCache;
-    if (stamp.empty() || stamp != cache.Stamp || cache.Database != FDatabase || cache.Table != FTable ||
-        cache.Keys > detail::kMaxCachedKeys)
+    if (stampLater || stamp.empty() || stamp != cache.Stamp || cache.Database != FDatabase ||
+        cache.Table != FTable || cache.Keys > detail::kMaxCachedKeys)
         cache.Reset(FDatabase, FTable, stamp);
     detail::TLookupCache::TPair uncached;
-    detail::TLookupCache::TPair& pair = stamp.empty() ? uncached : cache.Pairs[{sourceLanguage, column}];
+    detail::TLookupCache::TPair& pair =
+        !stampLater && stamp.empty() ? uncached : cache.Pairs[{sourceLanguage, column}];
     detail::TOutcomes& outcomes = pair.Outcomes;
     const std::size_t known = outcomes.size();
 
@@ -547,10 +555,23 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
         MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
         return false;
     }
+    if (stampLater) {
+        try {
+            cache.Stamp = stamp = state.TranslationTable->ChangeStamp();
+        } catch (const Exception&) {
+            cache.Reset({}, {}, {});
+            MessageDlg(kTableErrorMessage, mtError, {mbOK}, 0);
+            return false;
+        }
+    }
     batch.reset();
     if (!stamp.empty())
         cache.Keys += outcomes.size() - known;
     run.Apply();
+    // Looked up before the stamp was known: kept only when the table's
+    // changes can be told.
+    if (stampLater && stamp.empty())
+        cache.Reset({}, {}, {});
     FCurrentLanguage = FLanguage;
     return true;
 }

@@ -386,6 +386,12 @@ bool TTable::CanLookUpBy(const std::string& AIndexName)
     }
 }
 
+void TTable::WantChangeStamp()
+{
+    CheckActive();
+    FEngine->WantChangeStamp();
+}
+
 std::string TTable::ChangeStamp()
 {
     CheckActive();

@@ -139,6 +139,10 @@ class TTable : public TDataSet {
     // counter), when earlier reads must not be reused. Inside a read batch
     // it is that of the batch's snapshot. Raises EDatabaseError.
     std::string ChangeStamp();
+    // Inside a read batch: has ChangeStamp's value read along with the
+    // batch's next lookup, sparing a server a round trip of its own; it
+    // is still that of the batch's snapshot.
+    void WantChangeStamp();
 
     class TReadBatch {
     public:

@@ -132,6 +132,10 @@ public:
     // columns or indexes by any connection; empty when the engine cannot
     // tell. Read inside a read batch, it is that of the batch's snapshot.
     virtual std::string ChangeStamp() = 0;
+    // Inside a read batch: reads the change stamp with the batch's next
+    // statement, in its round trip, for ChangeStamp to answer. Engines
+    // whose stamp costs no round trip of its own read it when asked.
+    virtual void WantChangeStamp() {}
 
 protected:
     TTableEngine() = default;

@@ -1617,6 +1617,8 @@ TPgResult TPgTable::Write(std::string_view AWhile, const std::string& ASql, cons
         if (param && param->find('\0') != std::string::npos)
             throw EDatabaseError(std::string(AWhile) + ": a text holds a NUL character, which PostgreSQL cannot store (" +
                                  FLocation + ")");
+    // A stamp read before the write is no longer the table's.
+    FStamp.reset();
     if (!InTransaction())
         return FConnection.Exec(AWhile, ASql, AParams);
     FWroteInBatch = true;
@@ -1692,7 +1694,11 @@ void TPgTable::BeginRead()
 
 void TPgTable::EndRead() noexcept
 {
-    if (FReadDepth == 0 || --FReadDepth > 0 || FInTransaction)
+    if (FReadDepth == 0 || --FReadDepth > 0)
+        return;
+    FStampWanted = false;
+    FStamp.reset();
+    if (FInTransaction)
         return;
     // A batch that sent nothing began no transaction.
     if (FConnection.Undefer())
@@ -1927,10 +1933,7 @@ void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std
     const bool binaryResult = FColumns[static_cast<std::size_t>(ATarget)].DataType == ftString;
     TPgStatement statement{sql, params, types, true, binary ? &binaryFormat : &textFormat};
     statement.ResultFormat = binaryResult ? 1 : 0;
-    std::vector<TPgResult> answers = FConnection.Send(searching, {statement});
-    const TPgResult found = std::move(answers.front());
-    if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
-        FConnection.Fail(searching, found.Get());
+    const TPgResult found = SendLookup(searching, statement);
     // The best (index, place) found so far for each key.
     std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.size(), {-1, 0});
     const PGresult* result = found.Get();
@@ -1976,10 +1979,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     const bool binaryResult = FColumns[static_cast<std::size_t>(ATarget)].DataType == ftString;
     TPgStatement statement{sql, noParams, noTypes, true};
     statement.ResultFormat = binaryResult ? 1 : 0;
-    std::vector<TPgResult> answers = FConnection.Send(searching, {statement});
-    const TPgResult found = std::move(answers.front());
-    if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
-        FConnection.Fail(searching, found.Get());
+    const TPgResult found = SendLookup(searching, statement);
     TKeyIds ids(AKeys.size());
     for (std::string_view key : AKeys)
         ids.Add(key);
@@ -2016,22 +2016,58 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     }
 }
 
+std::string TPgTable::StampSql() const
+{
+    return "SELECT (SELECT pg_catalog.max(n) FROM " + FCounter + ")::pg_catalog.text, "
+           "(SELECT pg_catalog.string_agg(a.attname || ':' || a.atttypid || ':' || a.atttypmod, ',' ORDER BY a.attnum) "
+           "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::pg_catalog.oid AND a.attnum > 0 AND NOT a.attisdropped), "
+           "(SELECT pg_catalog.string_agg(i.indexrelid::pg_catalog.text, ',' ORDER BY i.indexrelid) "
+           "FROM pg_catalog.pg_index i WHERE i.indrelid = $1::pg_catalog.oid)";
+}
+
+std::string TPgTable::StampOf(const TPgResult& AResult) const
+{
+    if (AResult.Rows() != 1 || AResult.IsNull(0, 0))
+        return {};
+    return "pg:" + std::to_string(FTableOid) + ":" + AResult.Text(0, 0) + ":" + AResult.Text(0, 1) + ":" +
+           AResult.Text(0, 2);
+}
+
 std::string TPgTable::ChangeStamp()
 {
     if (FCounter.empty())
         return {};
-    const TPgResult stamp = FConnection.ExecPrepared(
-        "Cannot read the change counter of table " + Quoted(FTable),
-        "SELECT (SELECT pg_catalog.max(n) FROM " + FCounter + ")::pg_catalog.text, "
-        "(SELECT pg_catalog.string_agg(a.attname || ':' || a.atttypid || ':' || a.atttypmod, ',' ORDER BY a.attnum) "
-        "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::pg_catalog.oid AND a.attnum > 0 AND NOT a.attisdropped), "
-        "(SELECT pg_catalog.string_agg(i.indexrelid::pg_catalog.text, ',' ORDER BY i.indexrelid) "
-        "FROM pg_catalog.pg_index i WHERE i.indrelid = $1::pg_catalog.oid)",
-        {std::to_string(FTableOid)});
-    if (stamp.Rows() != 1 || stamp.IsNull(0, 0))
-        return {};
-    return "pg:" + std::to_string(FTableOid) + ":" + stamp.Text(0, 0) + ":" + stamp.Text(0, 1) + ":" +
-           stamp.Text(0, 2);
+    // The one read with a lookup, once.
+    if (FStamp)
+        return *std::exchange(FStamp, std::nullopt);
+    FStampWanted = false;
+    return StampOf(FConnection.ExecPrepared("Cannot read the change counter of table " + Quoted(FTable), StampSql(),
+                                            {std::to_string(FTableOid)}));
+}
+
+void TPgTable::WantChangeStamp()
+{
+    FStampWanted = FReadDepth > 0 && !FCounter.empty() && !FStamp;
+}
+
+TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& AStatement)
+{
+    std::vector<TPgResult> answers;
+    if (FStampWanted) {
+        FStampWanted = false;
+        const std::string sql = StampSql();
+        const TPgParams params{std::to_string(FTableOid)};
+        static const std::vector<Oid> noTypes;
+        answers = FConnection.Send(AWhile, {{sql, params, noTypes, true}, AStatement});
+        if (PQresultStatus(answers.front().Get()) != PGRES_TUPLES_OK)
+            FConnection.Fail("Cannot read the change counter of table " + Quoted(FTable), answers.front().Get());
+        FStamp = StampOf(answers.front());
+    } else {
+        answers = FConnection.Send(AWhile, {AStatement});
+    }
+    if (PQresultStatus(answers.back().Get()) != PGRES_TUPLES_OK)
+        FConnection.Fail(AWhile, answers.back().Get());
+    return std::move(answers.back());
 }
 
 // ---------------------------------------------------------------------------

@@ -233,6 +233,7 @@ public:
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
+    void WantChangeStamp() override;
 
 protected:
     void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
@@ -289,6 +290,12 @@ private:
     // savepoint, so that a failed write leaves the transaction usable.
     TPgResult Write(std::string_view AWhile, const std::string& ASql, const TPgParams& AParams);
     bool InTransaction() const { return FReadDepth > 0 || FInTransaction; }
+    // Sends AStatement (a lookup), after the change stamp's statement when
+    // one was asked for, and answers its result, checked.
+    TPgResult SendLookup(std::string_view AWhile, const TPgStatement& AStatement);
+    // The change stamp's statement, and the stamp its result gives.
+    std::string StampSql() const;
+    std::string StampOf(const TPgResult& AResult) const;
     // The table's size in blocks: as last read, or read now.
     std::int64_t Blocks(bool AFresh);
 
@@ -311,6 +318,8 @@ private:
     bool FInTransaction = false;
     bool FWroteInBatch = false;  // the read batch in progress wrote
     bool FLocked = false;        // holds the table's advisory lock
+    bool FStampWanted = false;   // the read batch's stamp goes with its next lookup
+    std::optional<std::string> FStamp;  // the read batch's stamp, once read
 };
 
 }  // namespace vcl::detail
