@@ -22,7 +22,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -253,36 +252,53 @@ void TBatchedRun::LookUp(TComponent* ARoot)
 {
     FReads.clear();
     std::vector<std::size_t> searched;  // the slots of a round answered from the outcomes
-    std::vector<std::string> keys;      // the keys of a round not known yet
-    std::vector<std::optional<std::string>*> newOutcomes;  // where each of keys' outcome goes
-    // Reads slot i's text in round ARound and finds its outcome: the one
-    // remembered for its place, or its place in the outcomes (a key not
-    // known yet goes to keys).
+    std::vector<std::uint32_t> keys;    // the keys of a round not known yet
+    std::string held;                   // a text read through Get
+    // Reads slot i's text in round ARound and finds its key in the
+    // outcomes: the one remembered for its place, or one known from before
+    // (a key not known yet goes to keys).
     const auto readSlot = [&](std::size_t i, std::size_t ARound) {
         const TTextSlot& slot = FSlots[i];
         TRead& read = FReads[i];
-        read.Text = ARound == 0 ? slot.Get() : TextAfter(i);
+        std::string_view text;
+        if (ARound > 0) {
+            read.Text = TextAfter(i);
+            read.TextHeld = true;
+            text = read.Text;
+        } else if (slot.View) {
+            text = slot.View(*slot.Component);
+        } else {
+            read.Text = slot.Get();
+            read.TextHeld = true;
+            text = read.Text;
+        }
         // Mostly the key is the text itself (SlotKey).
-        read.KeyIsText = !slot.GridTitle && read.Text.size() <= ShortStringMax;
-        if (!read.KeyIsText)
-            read.OtherKey = SlotKey(slot, read.Text);
-        read.LookedUp = IsLookedUp(slot, read.Key());
+        std::string otherKey;
+        std::string_view key = text;
+        if (slot.GridTitle || text.size() > ShortStringMax) {
+            otherKey = SlotKey(slot, text);
+            key = otherKey;
+            if (!read.TextHeld) {
+                read.Text = text;
+                read.TextHeld = true;
+            }
+        }
+        read.LookedUp = IsLookedUp(slot, key);
         if (!read.LookedUp)
             return;
         if (i < FRemembered.size())
-            if (TRemembered& remembered = FRemembered[i]; remembered.Known && remembered.Key == read.Key()) {
-                read.Outcome = &remembered.Outcome;
+            if (const std::uint32_t remembered = FRemembered[i];
+                remembered != TOutcomes::kNone && FOutcomes.Key(remembered) == key) {
+                read.Key = remembered;
                 return;
             }
-        // Each key once: its place in the outcomes now, its text when it
+        // Each key once: its number in the outcomes now, its text when it
         // is resolved.
-        const auto [outcome, isNew] = FOutcomes.try_emplace(read.Key());
-        read.Outcome = &outcome->second;
+        bool isNew = false;
+        read.Key = FOutcomes.Add(key, isNew);
         searched.push_back(i);
-        if (isNew) {
-            keys.push_back(read.Key());
-            newOutcomes.push_back(&outcome->second);
-        }
+        if (isNew)
+            keys.push_back(read.Key);
     };
     // A slot that reads an earlier slot's outcome is read one round after
     // it: its text is known once that slot's lookup is.
@@ -293,6 +309,8 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     // Paths cost a walk up the tree for each component: made here only for
     // an observer, else for the texts not found (SlotPath).
     CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()), FSlots, [&](std::size_t i) {
+        if (FReads.capacity() < FSlots.capacity())
+            FReads.reserve(FSlots.capacity());
         TRead& read = FReads.emplace_back();
         if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
             const int round = read.Round = FReads[static_cast<std::size_t>(earlier)].Round + 1;
@@ -303,26 +321,31 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             readSlot(i, 0);
         }
     });
-    // Grown without moving what the reads point into.
-    FRemembered.resize(FSlots.size());
+    if (FRemembered.size() < FSlots.size())
+        FRemembered.resize(FSlots.size(), TOutcomes::kNone);
     for (std::size_t round = 0; round <= laterRounds.size(); ++round) {
         if (round > 0) {
             keys.clear();
-            newOutcomes.clear();
             searched.clear();
             for (const std::size_t i : laterRounds[round - 1])
                 readSlot(i, round);
         }
-        Resolve(keys, newOutcomes);
-        for (const std::size_t i : searched) {
-            TRead& read = FReads[i];
-            TRemembered& remembered = FRemembered[i];
-            remembered.Key = read.Key();
-            remembered.Outcome = *read.Outcome;
-            remembered.Known = true;
-            read.Outcome = &remembered.Outcome;
-        }
+        Resolve(keys);
+        for (const std::size_t i : searched)
+            FRemembered[i] = FReads[i].Key;
     }
+}
+
+std::string_view TBatchedRun::TextOf(const TRead& ARead) const
+{
+    if (ARead.TextHeld)
+        return ARead.Text;
+    return ARead.LookedUp ? FOutcomes.Key(ARead.Key) : std::string_view();
+}
+
+std::string_view TBatchedRun::KeyOf(const TRead& ARead) const
+{
+    return ARead.LookedUp ? FOutcomes.Key(ARead.Key) : std::string_view();
 }
 
 std::string TBatchedRun::TextAfter(std::size_t ASlot) const
@@ -330,18 +353,18 @@ std::string TBatchedRun::TextAfter(std::size_t ASlot) const
     const TTextSlot& slot = FSlots[ASlot];
     const auto earlier = static_cast<std::size_t>(slot.ReadsResultOf);
     const TRead& read = FReads[earlier];
-    if (read.Outcome && *read.Outcome)
-        return slot.ReadAfter(**read.Outcome);
+    if (read.LookedUp)
+        if (const std::optional<std::string>& outcome = FOutcomes.Outcome(read.Key))
+            return slot.ReadAfter(*outcome);
     // Not written: the storage holds what it held, which the earlier slot
     // read when it shares it.
     const TTextSlot& writer = FSlots[earlier];
     if (writer.Component == slot.Component && writer.Property == slot.Property)
-        return read.Text;
+        return std::string(TextOf(read));
     return slot.Get();
 }
 
-void TBatchedRun::Resolve(const std::vector<std::string>& AKeys,
-                          const std::vector<std::optional<std::string>*>& AOutcomes)
+void TBatchedRun::Resolve(const std::vector<std::uint32_t>& AKeys)
 {
     if (AKeys.empty())
         return;
@@ -363,10 +386,14 @@ void TBatchedRun::Resolve(const std::vector<std::string>& AKeys,
         // or searches, then the others for the texts left. An empty text
         // is no other language's text: a blank cell of any untranslated
         // row would match it.
-        std::vector<std::optional<std::string>> found = FTable.LookUpTexts(FIndexes, AKeys, target, true);
+        std::vector<std::string_view> keys;
+        keys.reserve(AKeys.size());
+        for (const std::uint32_t id : AKeys)
+            keys.push_back(FOutcomes.Key(id));
+        std::vector<std::optional<std::string>> found = FTable.LookUpViews(FIndexes, keys, target, true);
         for (std::size_t i = 0; i < AKeys.size(); ++i)
             if (found[i])
-                *AOutcomes[i] = std::move(found[i]);
+                FOutcomes.Outcome(AKeys[i]) = std::move(found[i]);
     } catch (const Exception&) {
         throw ELookupFailed();
     }
@@ -381,14 +408,16 @@ void TBatchedRun::Apply() const
         if (!read.LookedUp)
             continue;
         const TTextSlot& slot = FSlots[i];
-        const bool found = read.Outcome->has_value();
+        const std::optional<std::string>& outcome = FOutcomes.Outcome(read.Key);
+        const bool found = outcome.has_value();
         if (found)
-            slot.Set(**read.Outcome);
+            slot.Set(*outcome);
         if (observer)
-            observer({slot, static_cast<int>(i), read.Text, read.Key(), found, found ? **read.Outcome : kNone});
+            observer({slot, static_cast<int>(i), std::string(TextOf(read)), std::string(KeyOf(read)), found,
+                      found ? *outcome : kNone});
         if (!found && FDialog.OnTextNotFound().Assigned())
             FDialog.OnTextNotFound()(const_cast<TLanguageDialog*>(&FDialog), slot.Component, SlotPath(slot),
-                                     read.Key());
+                                     std::string(KeyOf(read)));
     }
 }
 
@@ -544,7 +573,7 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     detail::TLookupCache::TPair& pair =
         !stampLater && stamp.empty() ? uncached : cache.Pairs[{sourceLanguage, column}];
     detail::TOutcomes& outcomes = pair.Outcomes;
-    const std::size_t known = outcomes.size();
+    const std::size_t known = outcomes.Size();
 
     detail::TBatchedRun run(*this, *state.TranslationTable, *state.LanguageColumns, sourceLanguage, column, outcomes,
                             pair.Remembered, cache.Buffers);
@@ -566,7 +595,7 @@ bool TLanguageDialog::Execute(TComponent* AComponent)
     }
     batch.reset();
     if (!stamp.empty())
-        cache.Keys += outcomes.size() - known;
+        cache.Keys += outcomes.Size() - known;
     run.Apply();
     // Looked up before the stamp was known: kept only when the table's
     // changes can be told.

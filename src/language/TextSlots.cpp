@@ -99,7 +99,7 @@ public:
     template <class Get, class Set>
     void Add(TComponent& AComponent, std::string AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
              bool AGridTitle = false, int AReadsResultOf = -1,
-             std::function<std::string(const std::string&)> AReadBack = {})
+             std::function<std::string(const std::string&)> AReadBack = {}, TTextSlot::TView AView = nullptr)
     {
         // Made in place: a large form's walk moves no slot.
         TTextSlot& slot = FSlots.emplace_back();
@@ -111,6 +111,7 @@ public:
         slot.GridTitle = AGridTitle;
         slot.Get = std::move(AGet);
         slot.Set = std::move(ASet);
+        slot.View = AView;
         slot.ReadsResultOf = AReadsResultOf;
         // Only a grid title's storage may come again.
         if (AGridTitle) {
@@ -134,7 +135,10 @@ public:
     {
         Add(
             AObject, "Caption", [&AObject] { return AObject.Caption(); },
-            [&AObject](const std::string& s) { AObject.SetCaption(s); }, false, false, AReadsResultOf);
+            [&AObject](const std::string& s) { AObject.SetCaption(s); }, false, false, AReadsResultOf, {},
+            [](const TComponent& AComponent) -> const std::string& {
+                return static_cast<const T&>(AComponent).Caption();
+            });
     }
 
     template <class T>
@@ -142,7 +146,10 @@ public:
     {
         Add(
             AObject, "Hint", [&AObject] { return AObject.Hint(); },
-            [&AObject](const std::string& s) { AObject.SetHint(s); });
+            [&AObject](const std::string& s) { AObject.SetHint(s); }, false, false, -1, {},
+            [](const TComponent& AComponent) -> const std::string& {
+                return static_cast<const T&>(AComponent).Hint();
+            });
     }
 
     template <class T>
@@ -166,7 +173,10 @@ public:
     {
         Add(
             ALabel, "Caption", [&ALabel] { return ALabel.Caption(); },
-            [&ALabel](const std::string& s) { ALabel.SetCaption(s); }, /*ALookUpEmpty=*/true);
+            [&ALabel](const std::string& s) { ALabel.SetCaption(s); }, /*ALookUpEmpty=*/true, false, -1, {},
+            [](const TComponent& AComponent) -> const std::string& {
+                return static_cast<const TLabel&>(AComponent).Caption();
+            });
     }
 
     // A radio group's items, remembered so that its buttons, visited next

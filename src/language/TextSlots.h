@@ -53,6 +53,11 @@ struct TTextSlot {
     std::function<std::string(const std::string&)> ReadAfter;
     // The text as it stands now.
     std::function<std::string()> Get;
+    // The same text without a copy, for a property held as a string:
+    // called with Component, valid until the property changes. nullptr:
+    // only Get reads it.
+    using TView = const std::string& (*)(const vcl::TComponent&);
+    TView View = nullptr;
     // Writes a translation into the property.
     std::function<void(const std::string&)> Set;
 };

@@ -4,15 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "language/Language.h"
 #include "language/TextSlots.h"
+#include "vcl/core/KeyTable.h"
 
 namespace vcl {
 class TTable;
@@ -60,22 +60,44 @@ void CloseFallbacks();
 // The batched run (TBatchedRun) gives the same texts in the same order.
 void TranslateSlotBySlot(const TLanguageDialog& ADialog, vcl::TComponent* ARoot, const std::string& ASourceLanguage);
 
-// Outcomes of lookups by key: the target text, or nothing when no column
-// searched holds the key.
-using TOutcomes = std::unordered_map<std::string, std::optional<std::string>>;
+// Outcomes of lookups by key, for one source language and target column:
+// each key once, numbered from 0 in the order first met, with the target
+// text found, or nothing when no column searched holds it. The keys are
+// copied into blocks that never move: a key's view lives as long as the
+// outcomes.
+class TOutcomes {
+public:
+    static constexpr std::uint32_t kNone = vcl::TKeyTable::kNone;
+    // The number of AKey, or kNone.
+    std::uint32_t Find(std::string_view AKey) const { return FKeys.Find(AKey); }
+    // The number of AKey, added (copied, with no outcome yet) when new;
+    // AIsNew tells which.
+    std::uint32_t Add(std::string_view AKey, bool& AIsNew)
+    {
+        const std::size_t known = FKeys.Size();
+        const std::uint32_t id = FKeys.Add(AKey, FStore);
+        AIsNew = FKeys.Size() > known;
+        if (AIsNew)
+            FOutcomes.emplace_back();
+        return id;
+    }
+    std::string_view Key(std::uint32_t AId) const { return FKeys.Key(AId); }
+    const std::optional<std::string>& Outcome(std::uint32_t AId) const { return FOutcomes[AId]; }
+    std::optional<std::string>& Outcome(std::uint32_t AId) { return FOutcomes[AId]; }
+    std::size_t Size() const { return FOutcomes.size(); }
+
+private:
+    vcl::TTextStore FStore;
+    vcl::TKeyTable FKeys;
+    std::vector<std::optional<std::string>> FOutcomes;
+};
 
 // What a component's earlier run looked up for the slot of the same place
-// in its walk: the key and its outcome, copied out of the outcomes. A run
-// whose slot has the same key again takes the outcome from here, without a
-// search of the outcomes: the slots are visited in order, so these are
-// read in order too. Valid while the outcomes they were copied from are.
-struct TRemembered {
-    std::string Key;
-    std::optional<std::string> Outcome;
-    bool Known = false;
-};
-// A deque: it grows without moving what a run points into.
-using TSlotMemory = std::deque<TRemembered>;
+// in its walk: the number of its key in the outcomes, or kNone. A run
+// whose slot has the same key again takes the outcome from there without
+// a search of the outcomes: the slots are visited in order, so these are
+// read in order too.
+using TSlotMemory = std::vector<std::uint32_t>;
 
 // Raised by TBatchedRun::LookUp when the table fails; nothing has been
 // written then. Not an Exception, so that only the run catches it.
@@ -91,19 +113,20 @@ struct ELookupFailed {};
 // (TTable::LookUpTexts through them all). A slot that reads an earlier slot's
 // outcome (ReadsResultOf) is looked up one round later, from the text
 // that outcome leaves (ReadAfter). ARemembered holds, by slot, the keys
-// and outcomes of an earlier run with the same AOutcomes; a slot whose key
-// is the one remembered for its place is answered from there, and the
-// run leaves its own keys and outcomes in it.
+// of an earlier run with the same AOutcomes; a slot whose key is the one
+// remembered for its place is answered from there, and the run leaves its
+// own keys in it.
 class TBatchedRun {
 public:
     struct TRead {
+        // The text as read, when it is not the key as the outcomes hold it
+        // (a grid title, a long text, a later round's text, a text read
+        // through Get); else empty, and the key is the text.
         std::string Text;
-        std::string OtherKey;  // the key, when it is not the text
-        bool KeyIsText = true;
+        std::uint32_t Key = TOutcomes::kNone;  // in the outcomes, when LookedUp
+        bool TextHeld = false;
         bool LookedUp = false;
         int Round = 0;  // 0, or one more than the round of the slot it reads the outcome of
-        const std::optional<std::string>* Outcome = nullptr;  // into the outcomes or ARemembered
-        const std::string& Key() const { return KeyIsText ? Text : OtherKey; }
     };
     // The run's lists: its slots and what it read of each. Left empty by
     // the run, with their room kept for the next.
@@ -126,9 +149,12 @@ public:
 private:
     // The text slot ASlot reads once the slot whose outcome it reads is done.
     std::string TextAfter(std::size_t ASlot) const;
-    // Looks AKeys (distinct, not known yet) up and records their outcomes
-    // in AOutcomes (one place in the outcomes for each key).
-    void Resolve(const std::vector<std::string>& AKeys, const std::vector<std::optional<std::string>*>& AOutcomes);
+    // The text of read ARead, and its key.
+    std::string_view TextOf(const TRead& ARead) const;
+    std::string_view KeyOf(const TRead& ARead) const;
+    // Looks the keys AKeys of the outcomes (distinct, not known yet) up and
+    // records their outcomes.
+    void Resolve(const std::vector<std::uint32_t>& AKeys);
 
     const TLanguageDialog& FDialog;
     vcl::TTable& FTable;

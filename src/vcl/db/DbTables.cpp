@@ -316,6 +316,14 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
                                                             const std::vector<std::string>& AKeys, int ATargetColumn,
                                                             bool AEmptyThroughFirst)
 {
+    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
+    return LookUpViews(AIndexNames, keys, ATargetColumn, AEmptyThroughFirst);
+}
+
+std::vector<std::optional<std::string>> TTable::LookUpViews(const std::vector<std::string>& AIndexNames,
+                                                            const std::vector<std::string_view>& AKeys,
+                                                            int ATargetColumn, bool AEmptyThroughFirst)
+{
     CheckActive();
     const std::vector<TFieldDef>& columns = FEngine->Columns();
     if (ATargetColumn < 0 || static_cast<std::size_t>(ATargetColumn) >= columns.size())
@@ -327,7 +335,7 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
         return results;
     }
     // As a key field holds a key and a field reads a text: cut to its size.
-    const auto cut = [](const TFieldDef& AColumn, const std::string& AText) {
+    const auto cut = [](const TFieldDef& AColumn, std::string_view AText) {
         return AColumn.DataType == ftString && AColumn.Size > 0 && AText.size() > static_cast<std::size_t>(AColumn.Size);
     };
     const TFieldDef& key = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexNames.front()))];
@@ -343,14 +351,14 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
                 if (AEmptyThroughFirst && &index != &AIndexNames.front())
                     left.erase(std::remove_if(left.begin(), left.end(), [&](std::size_t k) { return AKeys[k].empty(); }),
                                left.end());
-                std::vector<std::string> keys;
+                std::vector<std::string_view> keys;
                 for (const std::size_t k : left)
                     keys.push_back(AKeys[k]);
-                const std::vector<std::optional<std::string>> found = LookUpTexts(index, keys, ATargetColumn);
+                std::vector<std::optional<std::string>> found = LookUpViews({index}, keys, ATargetColumn);
                 std::vector<std::size_t> still;
                 for (std::size_t k = 0; k < left.size(); ++k) {
                     if (found[k])
-                        results[left[k]] = found[k];
+                        results[left[k]] = std::move(found[k]);
                     else
                         still.push_back(left[k]);
                 }
@@ -359,14 +367,19 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
             return results;
         }
     }
-    if (std::any_of(AKeys.begin(), AKeys.end(), [&](const std::string& k) { return cut(key, k); })) {
-        std::vector<std::string> keys;
+    if (std::any_of(AKeys.begin(), AKeys.end(), [&](std::string_view k) { return cut(key, k); })) {
+        std::vector<std::string> held;  // the keys that are cut
+        for (const std::string_view k : AKeys)
+            if (cut(key, k))
+                held.push_back(CutToChars(k, static_cast<std::size_t>(key.Size)));
+        std::vector<std::string_view> keys;
         keys.reserve(AKeys.size());
-        for (const std::string& k : AKeys)
-            keys.push_back(cut(key, k) ? CutToChars(k, static_cast<std::size_t>(key.Size)) : k);
-        FEngine->LookUpTextsThrough(AIndexNames, keys, ATargetColumn, results, AEmptyThroughFirst);
+        std::size_t next = 0;
+        for (const std::string_view k : AKeys)
+            keys.push_back(cut(key, k) ? std::string_view(held[next++]) : k);
+        FEngine->LookUpViewsThrough(AIndexNames, keys, ATargetColumn, results, AEmptyThroughFirst);
     } else {
-        FEngine->LookUpTextsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
+        FEngine->LookUpViewsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
     }
     const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
     for (std::optional<std::string>& text : results)

@@ -129,6 +129,11 @@ class TTable : public TDataSet {
     std::vector<std::optional<std::string>> LookUpTexts(const std::vector<std::string>& AIndexNames,
                                                         const std::vector<std::string>& AKeys, int ATargetColumn,
                                                         bool AEmptyThroughFirst = false);
+    // The same with the keys as views of texts that outlive the call: a
+    // caller that holds its keys elsewhere copies none of them.
+    std::vector<std::optional<std::string>> LookUpViews(const std::vector<std::string>& AIndexNames,
+                                                        const std::vector<std::string_view>& AKeys, int ATargetColumn,
+                                                        bool AEmptyThroughFirst = false);
     // Whether LookUpTexts can search through AIndexName: an index of this
     // table, over all its rows, whose first key is a text column. Raises
     // EDatabaseError only when the engine fails while finding out.

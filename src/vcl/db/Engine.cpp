@@ -98,6 +98,14 @@ void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
     AResults = std::move(results);
 }
 
+void TTableEngine::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
+                                      const std::vector<std::string_view>& AKeys, int ATarget,
+                                      std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)
+{
+    const std::vector<std::string> keys(AKeys.begin(), AKeys.end());
+    LookUpTextsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
+}
+
 // ---------------------------------------------------------------------------
 // Window and record numbers
 

@@ -128,6 +128,12 @@ public:
     virtual void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
                                     int ATarget, std::vector<std::optional<std::string>>& AResults,
                                     bool AEmptyThroughFirst = false);
+    // As LookUpTextsThrough, with the keys as views of texts that outlive
+    // the call. Unless an engine answers views itself, they are copied for
+    // LookUpTextsThrough.
+    virtual void LookUpViewsThrough(const std::vector<std::string>& AIndexes,
+                                    const std::vector<std::string_view>& AKeys, int ATarget,
+                                    std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst = false);
     // A value that changes with every committed change to the table's rows,
     // columns or indexes by any connection; empty when the engine cannot
     // tell. Read inside a read batch, it is that of the batch's snapshot.

@@ -155,7 +155,8 @@ void TStatement::Release() noexcept
 void TStatement::BindText(int AIndex, std::string_view AText)
 {
     // The text outlives the step: callers bind, step and reset in one go.
-    sqlite3_bind_text64(FStmt, AIndex, AText.data(), AText.size(), SQLITE_STATIC, SQLITE_UTF8);
+    // An empty view may point nowhere; it is still an empty text, not NULL.
+    sqlite3_bind_text64(FStmt, AIndex, AText.data() ? AText.data() : "", AText.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 void TStatement::Bind(int AIndex, const TFieldData& AValue)
@@ -1152,6 +1153,14 @@ void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
                                       int ATarget, std::vector<std::optional<std::string>>& AResults,
                                       bool AEmptyThroughFirst)
 {
+    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
+    LookUpViewsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
+}
+
+void TSqliteTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
+                                      const std::vector<std::string_view>& AKeys, int ATarget,
+                                      std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
@@ -1223,88 +1232,6 @@ void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
     for (std::size_t i = 0; i < AKeys.size(); ++i)
         results[i] = uses[ids[i]] == 1 ? std::move(found[ids[i]]) : found[ids[i]];
     AResults = std::move(results);
-}
-
-// ---------------------------------------------------------------------------
-// TKeyTable
-
-namespace {
-
-// A hash of a text, eight bytes at a time.
-std::uint64_t HashText(std::string_view AText)
-{
-    constexpr std::uint64_t kMul1 = 0xBF58476D1CE4E5B9ull, kMul2 = 0x94D049BB133111EBull;
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (AText.size() * kMul2);
-    const char* p = AText.data();
-    std::size_t n = AText.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * kMul1;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        h = (h ^ word) * kMul1;
-        h ^= h >> 29;
-    }
-    h *= kMul2;
-    return h ^ (h >> 32);
-}
-
-}  // namespace
-
-TKeyTable::TKeyTable(std::size_t ACount)
-{
-    std::size_t size = 16;
-    while (size < ACount * 2)
-        size *= 2;
-    FSlots.resize(size);
-    FMask = size - 1;
-    FKeys.reserve(ACount);
-}
-
-std::uint32_t TKeyTable::Add(std::string_view AKey)
-{
-    const std::uint64_t hash = HashText(AKey);
-    for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
-        TSlot& slot = FSlots[i];
-        if (slot.Id == kNone) {
-            // Kept at most half full: grown before it is more.
-            if ((FKeys.size() + 1) * 2 > FSlots.size()) {
-                std::vector<TSlot> old = std::move(FSlots);
-                FSlots.assign(old.size() * 2, TSlot{});
-                FMask = FSlots.size() - 1;
-                for (const TSlot& entry : old)
-                    if (entry.Id != kNone) {
-                        std::size_t k = entry.Hash & FMask;
-                        while (FSlots[k].Id != kNone)
-                            k = (k + 1) & FMask;
-                        FSlots[k] = entry;
-                    }
-                return Add(AKey);
-            }
-            slot.Hash = hash;
-            slot.Id = static_cast<std::uint32_t>(FKeys.size());
-            FKeys.push_back(AKey);
-            return slot.Id;
-        }
-        if (slot.Hash == hash && FKeys[slot.Id] == AKey)
-            return slot.Id;
-    }
-}
-
-std::uint32_t TKeyTable::Find(std::string_view AKey) const
-{
-    const std::uint64_t hash = HashText(AKey);
-    for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
-        const TSlot& slot = FSlots[i];
-        if (slot.Id == kNone)
-            return kNone;
-        if (slot.Hash == hash && FKeys[slot.Id] == AKey)
-            return slot.Id;
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/core/KeyTable.h"
 #include "vcl/db/Engine_p.h"
 
 namespace vcl::detail {
@@ -169,29 +170,6 @@ using TConnectionLease = std::unique_ptr<TConnection, TConnectionReturn>;
 // mode) when there is one, else a new one. Raises as TConnection does.
 TConnectionLease AcquireConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly);
 
-// Distinct texts, each with a number from 0 in the order first added: a
-// hash table of open addressing over views of texts that outlive it.
-class TKeyTable {
-public:
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    explicit TKeyTable(std::size_t ACount);
-    // The number of AKey, added when new.
-    std::uint32_t Add(std::string_view AKey);
-    // The number of AKey, or kNone.
-    std::uint32_t Find(std::string_view AKey) const;
-    std::size_t Size() const { return FKeys.size(); }
-    std::string_view Key(std::uint32_t AId) const { return FKeys[AId]; }
-
-private:
-    struct TSlot {
-        std::uint64_t Hash = 0;
-        std::uint32_t Id = kNone;
-    };
-    std::vector<TSlot> FSlots;
-    std::size_t FMask = 0;
-    std::vector<std::string_view> FKeys;
-};
-
 class TSqliteTable final : public TTableEngine {
 public:
     // Opens the file and checks table and index, in a read transaction
@@ -218,6 +196,9 @@ public:
     // One pass over the table for all of AIndexes when that costs less
     // than the searches, else a search per key through each in turn.
     void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults,
+                            bool AEmptyThroughFirst = false) override;
+    void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
     std::string ChangeStamp() override;
