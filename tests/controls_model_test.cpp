@@ -13,6 +13,7 @@
 #include "vcl/Framework.h"
 #include "vcl/controls/Buttons.h"
 #include "vcl/controls/ComCtrls.h"
+#include "vcl/controls/Dialogs.h"
 #include "vcl/controls/Controls.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
@@ -97,6 +98,9 @@ TEST(ClassTree, ClassTestsGiveTheFrameworksAnswers)
         {"TPopupMenu", Is<TMainMenu>, "TMainMenu", false},
         {"TMenuItem", Is<TControl>, "TControl", false},
         {"TFontDialog", Is<TControl>, "TControl", false},
+        {"TSaveDialog", Is<TOpenDialog>, "TOpenDialog", true},
+        {"TOpenDialog", Is<TCommonDialog>, "TCommonDialog", true},
+        {"TColorDialog", Is<TCommonDialog>, "TCommonDialog", true},
         {"TMemo", Is<TCustomEdit>, "TCustomEdit", true},
         {"TMemo", Is<TEdit>, "TEdit", false},
         {"TListBox", Is<TWinControl>, "TWinControl", true},

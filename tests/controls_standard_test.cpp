@@ -1,10 +1,11 @@
 // The standard classes real forms use most: memos, list and combo boxes,
 // page controls and their sheets, status bars, tool bars and their
-// buttons, splitters, shapes and timers. Each read from a description and written back (values kept,
+// buttons, splitters, shapes, timers and file and colour dialogs. Each read from a description and written back (values kept,
 // defaults left out), and what each does in the model.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "vcl/Framework.h"
 #include "vcl/controls/ComCtrls.h"
+#include "vcl/controls/Dialogs.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
 #include "vcl/controls/Menus.h"
@@ -158,6 +160,39 @@ TEST_F(StandardClasses, ValuesAreKeptAndDefaultsLeftOut)
         {"TTimer", "Enabled = False", "Enabled = True"},
         {"TTimer", "Interval = 250", "Interval = 1000"},
         {"TTimer", "OnTimer = Timer1Timer", ""},
+        {"TOpenDialog", "Title = 'Open a picture'", "Title = ''"},
+        {"TOpenDialog", "Filter = 'Pictures (*.png;*.jpg)|*.png;*.jpg|All files|*.*'", "Filter = ''"},
+        {"TOpenDialog", "FilterIndex = 2", "FilterIndex = 1"},
+        {"TOpenDialog", "FilterIndex = 0", ""},
+        {"TOpenDialog", "DefaultExt = 'png'", "DefaultExt = ''"},
+        {"TOpenDialog", "FileName = 'picture.png'", "FileName = ''"},
+        {"TOpenDialog", "InitialDir = '/tmp'", "InitialDir = ''"},
+        {"TOpenDialog", "Options = [ofHideReadOnly, ofAllowMultiSelect, ofFileMustExist, ofEnableSizing]",
+         "Options = [ofHideReadOnly, ofEnableSizing]"},
+        {"TOpenDialog", "Options = []", ""},
+        {"TOpenDialog", "Options = [ofEnableSizing, ofViewDetail]", ""},
+        {"TOpenDialog", "OptionsEx = [ofExNoPlacesBar]", "OptionsEx = []"},
+        {"TOpenDialog", "FileEditStyle = fsComboBox", "FileEditStyle = fsEdit"},
+        {"TOpenDialog", "HelpContext = 12", "HelpContext = 0"},
+        {"TOpenDialog", "OnCanClose = OpenDialog1CanClose", ""},
+        {"TOpenDialog", "OnClose = OpenDialog1Close", ""},
+        {"TOpenDialog", "OnShow = OpenDialog1Show", ""},
+        {"TOpenDialog", "OnFolderChange = OpenDialog1FolderChange", ""},
+        {"TOpenDialog", "OnSelectionChange = OpenDialog1SelectionChange", ""},
+        {"TOpenDialog", "OnTypeChange = OpenDialog1TypeChange", ""},
+        {"TSaveDialog", "Title = 'Save the report'", "Title = ''"},
+        {"TSaveDialog", "DefaultExt = 'csv'", "DefaultExt = ''"},
+        {"TSaveDialog", "Options = [ofOverwritePrompt, ofHideReadOnly, ofEnableSizing]",
+         "Options = [ofHideReadOnly, ofEnableSizing]"},
+        {"TSaveDialog", "FilterIndex = 3", "FilterIndex = 1"},
+        {"TFontDialog", "OnShow = FontDialog1Show", ""},
+        {"TColorDialog", "Color = clRed", "Color = clBlack"},
+        {"TColorDialog", "Color = 1193046", ""},
+        {"TColorDialog", "CustomColors.Strings = (\n      'ColorA=FFFFFF'\n      'ColorB=00FF80')",
+         "CustomColors.Strings = ()"},
+        {"TColorDialog", "Options = [cdFullOpen, cdAnyColor]", "Options = []"},
+        {"TColorDialog", "HelpContext = 3", "HelpContext = 0"},
+        {"TColorDialog", "OnClose = ColorDialog1Close", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Kept);
@@ -185,11 +220,105 @@ TEST_F(StandardClasses, ValuesOutsideTheirTypesAreReadErrors)
         "object X: TToolBar\n  EdgeBorders = [ebTop, ebMiddle]\nend\n",
         "object X: TToolBar\n  EdgeInner = bvRaised\nend\n",
         "object X: TToolBar\n  Images = Form1\nend\n",
+        "object X: TOpenDialog\n  Options = [ofHideReadOnly, fdEffects]\nend\n",
+        "object X: TOpenDialog\n  FilterIndex = 'Two'\nend\n",
+        "object X: TSaveDialog\n  FileEditStyle = fsListBox\nend\n",
+        "object X: TSaveDialog\n  Files = 'a.txt'\nend\n",
+        "object X: TColorDialog\n  Color = clNoSuchColour\nend\n",
+        "object X: TColorDialog\n  Options = [cdFullOpen, ofReadOnly]\nend\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
         EXPECT_THROW(Read(std::string("object Form1: TForm\n") + text + "end\n"), EReadError);
     }
+}
+
+// ---------------------------------------------------------------------------
+// File dialogs
+
+TEST_F(StandardClasses, FileFiltersAreTheFilterPairs)
+{
+    struct Case {
+        const char* Filter;
+        std::vector<TFileFilter> Expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"Text files", {}},
+        {"Text files|*.txt", {{"Text files", {"*.txt"}}}},
+        {"Text (*.txt)|*.txt|All files (*.*)|*.*", {{"Text (*.txt)", {"*.txt"}}, {"All files (*.*)", {"*.*"}}}},
+        {"Pictures|*.png; *.jpg;;*.gif|Odd", {{"Pictures", {"*.png", "*.jpg", "*.gif"}}}},
+        {"Nothing||Any|*", {{"Nothing", {}}, {"Any", {"*"}}}},
+        {"|*.txt", {{"", {"*.txt"}}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileFilters(c.Filter), c.Expected) << c.Filter;
+}
+
+TEST_F(StandardClasses, FileDialogsRunThroughTheWidgetSetAndRecordWhatIsAccepted)
+{
+    auto form = Read(Child("TSaveDialog", "    DefaultExt = '.csv'\n    Filter = 'CSV|*.csv|Text|*.txt'\n"));
+    auto& dialog = Find<TSaveDialog>(*form, "X");
+    EXPECT_TRUE(dialog.Saving());
+    EXPECT_FALSE(TOpenDialog(nullptr).Saving());
+    std::vector<std::string> seen;
+    dialog.SetOnShow(TNotifyEvent([&](TObject*) { seen.push_back("show " + dialog.FileName()); }));
+    dialog.SetOnClose(TNotifyEvent([&](TObject*) { seen.push_back("close " + dialog.FileName()); }));
+    int asked = 0;
+    dialog.SetOnCanClose(TCloseQueryEvent([&](TObject*, bool& ACanClose) { ACanClose = ++asked > 1; }));
+
+    // Without a responder the headless set cancels, and nothing is recorded.
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), "");
+    EXPECT_EQ(asked, 0);
+
+    FScope->DialogResponder = [&](TCommonDialog& AShown) {
+        EXPECT_EQ(&AShown, &dialog);
+        // Refused by OnCanClose first, as a widget set keeps its dialog open.
+        EXPECT_FALSE(dialog.Accept({"/data/report.txt"}, 2));
+        EXPECT_TRUE(dialog.Options().Contains(ofExtensionDifferent));
+        return dialog.Accept({"/data/report.CSV"}, 1);
+    };
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dialog.FileName(), "/data/report.CSV");
+    EXPECT_EQ(dialog.Files()->ToVector(), std::vector<std::string>{"/data/report.CSV"});
+    EXPECT_EQ(dialog.FilterIndex(), 1);
+    EXPECT_FALSE(dialog.Options().Contains(ofExtensionDifferent)) << "the extension is compared without case";
+    EXPECT_EQ(seen, (std::vector<std::string>{"show ", "close ", "show ", "close /data/report.CSV"}));
+
+    // Several files: FileName is the first; without DefaultExt no extension differs.
+    TOpenDialog open(nullptr);
+    open.SetOptions(open.Options() + TOpenOptions{ofAllowMultiSelect, ofExtensionDifferent});
+    EXPECT_TRUE(open.Accept({"/a/one", "/a/two.txt"}, 1));
+    EXPECT_EQ(open.FileName(), "/a/one");
+    EXPECT_EQ(open.Files()->Count(), 2);
+    EXPECT_FALSE(open.Options().Contains(ofExtensionDifferent));
+    // The files chosen are not stored.
+    EXPECT_EQ(WriteComponent(open).find("Files"), std::string::npos);
+}
+
+TEST_F(StandardClasses, ColorDialogCustomColorsAreItsNamedLines)
+{
+    TColorDialog dialog(nullptr);
+    dialog.CustomColors()->SetStrings(
+        std::vector<std::string>{"ColorA=FFFFFF", "colorb=0000ff", "ColorC=", "ColorD=12G4", "Other=1", "ColorP=80"});
+    struct Case {
+        int Index;
+        std::optional<TColor> Expected;
+    };
+    const Case cases[] = {
+        {0, 0xFFFFFF}, {1, 0x0000FF}, {2, std::nullopt}, {3, std::nullopt},
+        {4, std::nullopt}, {15, 0x80}, {16, std::nullopt}, {-1, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog.CustomColor(c.Index), c.Expected) << c.Index;
+    dialog.SetCustomColor(1, clRed);
+    dialog.SetCustomColor(4, 0xABCDEF);
+    dialog.SetCustomColor(16, clRed);
+    EXPECT_EQ(dialog.CustomColors()->ToVector(),
+              (std::vector<std::string>{"ColorA=FFFFFF", "ColorB=0000FF", "ColorC=", "ColorD=12G4", "Other=1",
+                                        "ColorP=80", "ColorE=ABCDEF"}));
 }
 
 // ---------------------------------------------------------------------------

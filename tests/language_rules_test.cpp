@@ -312,8 +312,14 @@ TEST_F(RulesTest, ControlsInsideTheStandardClassesAreTranslatedTheirOwnTextsAreN
                          "object Shape1: TShape\n Hint = 'Hint'\nend\n"
                          "object Panel1: TPanel\n Caption = 'Panel'\n"
                          " object Button2: TButton\n  Caption = 'Button'\n end\nend\n"
-                         "object Timer1: TTimer\nend\n");
+                         "object Timer1: TTimer\nend\n"
+                         "object OpenDialog1: TOpenDialog\n Title = 'One'\n Filter = 'Two|*'\nend\n"
+                         "object SaveDialog1: TSaveDialog\n Title = 'Two'\nend\n"
+                         "object ColorDialog1: TColorDialog\nend\n");
     ASSERT_TRUE(Translate(*form, AllControlTypeOptions));
+    EXPECT_EQ(Text(*form, "OpenDialog1.Title"), "One");
+    EXPECT_EQ(Text(*form, "OpenDialog1.Filter"), "Two|*");
+    EXPECT_EQ(Text(*form, "SaveDialog1.Title"), "Two");
     EXPECT_EQ(Text(*form, "Button1.Caption"), "Button sv");
     EXPECT_EQ(Text(*form, "Label1.Caption"), "Label sv") << "a label on a page that does not show";
     EXPECT_EQ(Text(*form, "Button2.Caption"), "Button sv");

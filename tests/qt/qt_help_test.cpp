@@ -1,8 +1,11 @@
 // Message boxes, common dialogs and help on the Qt widget set: the help
 // window at the contents and at a context, F1 on a highlighted menu item, a
 // missing help file named in a message box.
+#include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -177,6 +180,154 @@ TEST_F(HelpTest, FontDialogAnswersWithTheChosenFont)
         EXPECT_EQ(dialog.Font()->Name(), c.Name) << c.What;
         EXPECT_EQ(dialog.Font()->Height(), c.Height) << c.What;
         EXPECT_EQ(dialog.Font()->Style().Contains(fsBold), c.Bold) << c.What;
+    }
+}
+
+// Presses a file dialog's Open or Save button.
+void PressAccept(QFileDialog& ADialog)
+{
+    QPushButton* button = ADialog.findChild<QDialogButtonBox*>("buttonBox")->button(
+        ADialog.acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A file dialog comes up as Qt's, with the model's title, filters and
+// folder; what the user types and accepts comes back in FileName, Files
+// and FilterIndex, and OnCanClose can keep the dialog open.
+TEST_F(HelpTest, FileDialogsAnswerWithTheChosenFiles)
+{
+    testing_support::TTempFolder folder;
+    for (const char* name : {"one.txt", "two.txt", "data.csv"})
+        std::ofstream(folder.Path() / name) << "x";
+    const std::string dir = folder.Path().string();
+    struct TCase {
+        const char* What;
+        bool Save;
+        TOpenOptions Options;
+        const char* Typed;  // nullptr: cancel
+        int ChooseFilter;   // 0: the one offered
+        bool Accepted;
+        std::vector<std::string> Files;
+        int FilterIndex;
+    };
+    const TCase cases[] = {
+        {"cancelled", false, DefaultOpenOptions, nullptr, 3, false, {}, 2},
+        {"one file", false, DefaultOpenOptions + TOpenOptions{ofFileMustExist}, "one.txt", 0, true, {dir + "/one.txt"},
+         2},
+        {"several files", false, DefaultOpenOptions + TOpenOptions{ofAllowMultiSelect}, "\"one.txt\" \"data.csv\"", 3,
+         true, {dir + "/one.txt", dir + "/data.csv"}, 3},
+        {"a new name, given the default extension", true, DefaultOpenOptions, "report", 1, true,
+         {dir + "/report.txt"}, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::unique_ptr<TOpenDialog> dialog =
+            c.Save ? std::make_unique<TSaveDialog>(nullptr) : std::make_unique<TOpenDialog>(nullptr);
+        dialog->SetTitle("Pick a file");
+        dialog->SetFilter("CSV files|*.csv|Text files|*.txt;*.text|All files|*");
+        dialog->SetFilterIndex(2);
+        dialog->SetInitialDir(dir);
+        dialog->SetDefaultExt("txt");
+        dialog->SetOptions(c.Options);
+        QString title;
+        QStringList filters;
+        QString selectedFilter;
+        QString shownDir;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        WhenIdle([&] {
+            auto* shown = qobject_cast<QFileDialog*>(ModalWidget());
+            if (!shown)
+                return;
+            title = shown->windowTitle();
+            filters = shown->nameFilters();
+            selectedFilter = shown->selectedNameFilter();
+            shownDir = shown->directory().absolutePath();
+            mode = shown->acceptMode();
+            if (c.ChooseFilter)
+                shown->selectNameFilter(shown->nameFilters()[c.ChooseFilter - 1]);
+            if (!c.Typed) {
+                shown->reject();
+                return;
+            }
+            shown->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromUtf8(c.Typed));
+            PressAccept(*shown);
+        });
+        EXPECT_EQ(dialog->Execute(), c.Accepted);
+        EXPECT_EQ(title, "Pick a file");
+        EXPECT_EQ(filters, (QStringList{"CSV files (*.csv)", "Text files (*.txt *.text)", "All files (*)"}));
+        // Shown as the form names it (Qt keeps the masks out of sight).
+        EXPECT_TRUE(selectedFilter.startsWith("Text files")) << selectedFilter.toStdString();
+        EXPECT_EQ(shownDir.toStdString(), dir);
+        EXPECT_EQ(mode, c.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog->Files()->ToVector(), c.Files);
+        EXPECT_EQ(dialog->FileName(), c.Files.empty() ? std::string() : c.Files.front());
+        EXPECT_EQ(dialog->FilterIndex(), c.FilterIndex);
+    }
+
+    // OnCanClose refuses the first name: the dialog stays up for another.
+    TOpenDialog dialog(nullptr);
+    dialog.SetInitialDir(dir);
+    std::vector<std::string> asked;
+    dialog.SetOnCanClose(TCloseQueryEvent([&](TObject*, bool& ACanClose) {
+        asked.push_back(dialog.FileName());
+        ACanClose = asked.size() > 1;
+    }));
+    bool stayedUp = false;
+    WhenIdle([&] {
+        auto* shown = qobject_cast<QFileDialog*>(ModalWidget());
+        if (!shown)
+            return;
+        shown->selectFile("one.txt");
+        PressAccept(*shown);
+        stayedUp = shown->isVisible();
+        shown->selectFile("two.txt");
+        PressAccept(*shown);
+    });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(stayedUp);
+    EXPECT_EQ(asked, (std::vector<std::string>{dir + "/one.txt", dir + "/two.txt"}));
+    EXPECT_EQ(dialog.FileName(), dir + "/two.txt");
+}
+
+TEST_F(HelpTest, ColorDialogAnswersWithTheChosenColor)
+{
+    TColorDialog dialog(nullptr);
+    dialog.CustomColors()->SetStrings(std::vector<std::string>{"ColorA=00FF00"});
+    struct TCase {
+        const char* What;
+        TColor Offer;
+        bool Accept;  // else cancel
+        TColor Color;
+        std::vector<std::string> Custom;
+    };
+    const TCase cases[] = {
+        {"cancelled", clRed, false, clRed, {"ColorA=00FF00"}},
+        {"blue", clRed, true, 0xFF0000, {"ColorA=00FF00", "ColorC=563412"}},
+        {"a system colour offered", clBtnFace, false, clBtnFace, {"ColorA=00FF00", "ColorC=563412"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        dialog.SetColor(c.Offer);
+        QColor offered;
+        QColor customA;
+        WhenIdle([&] {
+            auto* shown = qobject_cast<QColorDialog*>(ModalWidget());
+            if (!shown)
+                return;
+            offered = shown->currentColor();
+            customA = QColorDialog::customColor(0);
+            shown->setCurrentColor(QColor(0, 0, 255));
+            QColorDialog::setCustomColor(2, QColor(0x12, 0x34, 0x56));
+            const auto press = c.Accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+            QTest::mouseClick(shown->findChild<QDialogButtonBox*>()->button(press), Qt::LeftButton);
+        });
+        const std::uint32_t offer = ColorToRGB(c.Offer);  // 0x00BBGGRR
+        EXPECT_EQ(dialog.Execute(), c.Accept);
+        EXPECT_EQ(offered.rgb(), qRgb(int(offer & 0xFF), int((offer >> 8) & 0xFF), int(offer >> 16)));
+        EXPECT_EQ(customA.rgb(), qRgb(0, 0xFF, 0));
+        EXPECT_EQ(dialog.Color(), c.Color);
+        EXPECT_EQ(dialog.CustomColors()->ToVector(), c.Custom);
     }
 }
 

@@ -6,8 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
-#include <QFontDialog>
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -18,6 +17,7 @@
 
 #include "vcl/controls/Dialogs.h"
 #include "vcl/core/TypInfo.h"
+#include "vcl/qt/QtDialogs_p.h"
 #include "vcl/qt/QtGraphics_p.h"
 #include "vcl/help/Help.h"
 #include "vcl/qt/QtHelp_p.h"
@@ -225,38 +225,13 @@ void TQtWidgetSet::ProcessMessages() { QApplication::processEvents(); }
 
 bool TQtWidgetSet::ExecuteDialog(TCommonDialog& ADialog)
 {
-    auto* fontDialog = dynamic_cast<TFontDialog*>(&ADialog);
-    if (!fontDialog)
-        return false;
-    TFont& font = *fontDialog->Font();
-    QFontDialog dialog(ToQFont(font), DialogParent());
-    dialog.setObjectName(QStringLiteral("FontDialog"));
-    QFontDialog::FontDialogOptions options = QFontDialog::DontUseNativeDialog;
-    if (fontDialog->Options().Contains(fdFixedPitchOnly))
-        options |= QFontDialog::MonospacedFonts;
-    if (fontDialog->Options().Contains(fdScalableOnly) || fontDialog->Options().Contains(fdTrueTypeOnly))
-        options |= QFontDialog::ScalableFonts;
-    dialog.setOptions(options);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    const QFont chosen = dialog.selectedFont();
-    // A face shown for a classic name keeps that name.
-    const QString family = chosen.family();
-    if (family != FontFamily(font.Name()))
-        font.SetName(FromQString(family));
-    const int pixels = chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontInfo(chosen).pixelSize();
-    font.SetHeight(-pixels);
-    TFontStyles style;
-    if (chosen.bold())
-        style.Include(fsBold);
-    if (chosen.italic())
-        style.Include(fsItalic);
-    if (chosen.underline())
-        style.Include(fsUnderline);
-    if (chosen.strikeOut())
-        style.Include(fsStrikeOut);
-    font.SetStyle(style);
-    return true;
+    if (auto* fileDialog = dynamic_cast<TOpenDialog*>(&ADialog))
+        return qt::ExecuteFileDialog(*fileDialog);
+    if (auto* fontDialog = dynamic_cast<TFontDialog*>(&ADialog))
+        return qt::ExecuteFontDialog(*fontDialog);
+    if (auto* colorDialog = dynamic_cast<TColorDialog*>(&ADialog))
+        return qt::ExecuteColorDialog(*colorDialog);
+    return false;
 }
 
 int TQtWidgetSet::TextWidth(const TFont& AFont, std::string_view AText) const

@@ -39,7 +39,7 @@ public:
     void Run(TApplication& AApplication) override;
     void Terminate() override;
     void ProcessMessages() override;
-    // A TFontDialog as Qt's font dialog.
+    // The common dialogs as Qt's (QtDialogs_p.h).
     bool ExecuteDialog(TCommonDialog& ADialog) override;
     // Qt's font metrics and the application style's measures, on screen
     // and offscreen alike.
