@@ -654,9 +654,40 @@ TPgSession::~TPgSession()
 // ---------------------------------------------------------------------------
 // TPgConnection
 
-TPgConnection::TPgConnection(const std::string& ADatabase)
-    : FDatabase(ADatabase), FLocation(MaskPgPassword(ADatabase)), FPasswords(PgPasswords(ADatabase))
+namespace {
+
+// A connection string's masked form and passwords, as the process read
+// them last: an opening reads its connection string once.
+struct TMaskedDatabase {
+    std::string Location;
+    std::vector<std::string> Passwords;
+};
+
+std::shared_ptr<const TMaskedDatabase> MaskedDatabase(const std::string& ADatabase)
 {
+    constexpr std::size_t kKept = 16;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const TMaskedDatabase>> known;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (const auto found = known.find(ADatabase); found != known.end())
+            return found->second;
+    }
+    auto masked = std::make_shared<const TMaskedDatabase>(TMaskedDatabase{MaskPgPassword(ADatabase), PgPasswords(ADatabase)});
+    const std::lock_guard<std::mutex> guard(lock);
+    if (known.size() >= kKept)
+        known.clear();
+    known.emplace(ADatabase, masked);
+    return masked;
+}
+
+}  // namespace
+
+TPgConnection::TPgConnection(const std::string& ADatabase) : FDatabase(ADatabase)
+{
+    const std::shared_ptr<const TMaskedDatabase> masked = MaskedDatabase(ADatabase);
+    FLocation = masked->Location;
+    FPasswords = masked->Passwords;
     FSession = TakeIdle(ADatabase);
     FReused = FSession != nullptr;
     if (!FSession)
