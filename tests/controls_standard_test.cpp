@@ -1,14 +1,16 @@
 // The standard classes real forms use most: memos, list and combo boxes,
 // page controls and their sheets, status bars, tool bars and their
-// buttons, splitters, shapes, timers and file and colour dialogs. Each read from a description and written back (values kept,
+// buttons, splitters, shapes, timers, file and colour dialogs and cell grids. Each read from a description and written back (values kept,
 // defaults left out), and what each does in the model.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/Framework.h"
@@ -16,6 +18,7 @@
 #include "vcl/controls/Dialogs.h"
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
+#include "vcl/controls/Grids.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/stream/Stream.h"
@@ -193,6 +196,35 @@ TEST_F(StandardClasses, ValuesAreKeptAndDefaultsLeftOut)
         {"TColorDialog", "Options = [cdFullOpen, cdAnyColor]", "Options = []"},
         {"TColorDialog", "HelpContext = 3", "HelpContext = 0"},
         {"TColorDialog", "OnClose = ColorDialog1Close", ""},
+        {"TStringGrid", "ColCount = 8", "ColCount = 5"},
+        {"TStringGrid", "RowCount = 3", "RowCount = 5"},
+        {"TStringGrid", "FixedCols = 0", "FixedCols = 1"},
+        {"TStringGrid", "FixedRows = 2", "FixedRows = 1"},
+        {"TStringGrid", "DefaultColWidth = 80", "DefaultColWidth = 64"},
+        {"TStringGrid", "DefaultRowHeight = 18", "DefaultRowHeight = 24"},
+        {"TStringGrid", "DefaultDrawing = False", "DefaultDrawing = True"},
+        {"TStringGrid", "FixedColor = clInfoBk", "FixedColor = clBtnFace"},
+        {"TStringGrid", "GridLineWidth = 0", "GridLineWidth = 1"},
+        {"TStringGrid", "ScrollBars = ssVertical", "ScrollBars = ssBoth"},
+        {"TStringGrid", "BorderStyle = bsNone", "BorderStyle = bsSingle"},
+        {"TStringGrid", "Color = clInfoBk", "Color = clWindow"},
+        {"TStringGrid",
+         "Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goEditing, goTabs]",
+         "Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect]"},
+        {"TStringGrid", "Options = [goRowSelect, goThumbTracking, goRowHighlight, goScrollKeepVisible]", ""},
+        {"TStringGrid", "Options = []", ""},
+        {"TStringGrid", "ColWidths = (\n      64\n      120\n      64\n      64\n      30)", "ColWidths = ()"},
+        {"TStringGrid", "RowHeights = (\n      24\n      24\n      40\n      24\n      24)", ""},
+        {"TStringGrid", "TabStop = False", "TabStop = True"},
+        {"TStringGrid", "OnDrawCell = StringGrid1DrawCell", ""},
+        {"TStringGrid", "OnSelectCell = StringGrid1SelectCell", ""},
+        {"TStringGrid", "OnSetEditText = StringGrid1SetEditText", ""},
+        {"TStringGrid", "OnGetEditText = StringGrid1GetEditText", ""},
+        {"TStringGrid", "OnTopLeftChanged = StringGrid1TopLeftChanged", ""},
+        {"TStringGrid", "OnKeyDown = StringGrid1KeyDown", ""},
+        {"TDrawGrid", "ColCount = 3", "ColCount = 5"},
+        {"TDrawGrid", "Options = [goVertLine, goHorzLine]", ""},
+        {"TDrawGrid", "OnDrawCell = DrawGrid1DrawCell", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Kept);
@@ -226,6 +258,11 @@ TEST_F(StandardClasses, ValuesOutsideTheirTypesAreReadErrors)
         "object X: TSaveDialog\n  Files = 'a.txt'\nend\n",
         "object X: TColorDialog\n  Color = clNoSuchColour\nend\n",
         "object X: TColorDialog\n  Options = [cdFullOpen, ofReadOnly]\nend\n",
+        "object X: TStringGrid\n  Options = [goEditing, dgEditing]\nend\n",
+        "object X: TStringGrid\n  ColCount = 'Five'\nend\n",
+        "object X: TStringGrid\n  ColWidths = ('wide')\nend\n",
+        "object X: TStringGrid\n  Cells = 'One'\nend\n",
+        "object X: TDrawGrid\n  ScrollBars = sbBoth\nend\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -319,6 +356,127 @@ TEST_F(StandardClasses, ColorDialogCustomColorsAreItsNamedLines)
     EXPECT_EQ(dialog.CustomColors()->ToVector(),
               (std::vector<std::string>{"ColorA=FFFFFF", "ColorB=0000FF", "ColorC=", "ColorD=12G4", "Other=1",
                                         "ColorP=80", "ColorE=ABCDEF"}));
+}
+
+// ---------------------------------------------------------------------------
+// Grids
+
+TEST_F(StandardClasses, StringGridKeepsItsCellsAcrossChangesOfSize)
+{
+    auto form = Read(Child("TStringGrid", "    ColCount = 3\n    RowCount = 2\n"));
+    auto& grid = Find<TStringGrid>(*form, "X");
+    grid.SetCells(0, 0, "Name");
+    grid.SetCells(2, 1, "Last");
+    EXPECT_EQ(grid.Cells(2, 1), "Last");
+    EXPECT_EQ(grid.Cells(1, 1), "");
+    for (auto [col, row] : {std::pair{3, 0}, {0, 2}, {-1, 0}, {0, -1}}) {
+        EXPECT_THROW(grid.Cells(col, row), EListError) << col << "," << row;
+        EXPECT_THROW(grid.SetCells(col, row, "x"), EListError) << col << "," << row;
+    }
+    grid.SetColCount(4);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Cells(0, 0), "Name");
+    EXPECT_EQ(grid.Cells(2, 1), "Last");
+    EXPECT_EQ(grid.Cells(3, 4), "");
+    grid.SetColCount(2);
+    EXPECT_THROW(grid.Cells(2, 1), EListError);
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Cells(2, 1), "") << "a column that went comes back empty";
+    EXPECT_EQ(grid.Cells(0, 0), "Name");
+    // The cells are not stored.
+    EXPECT_EQ(WriteComponent(*form).find("'Name'"), std::string::npos) << WriteComponent(*form);
+}
+
+TEST_F(StandardClasses, GridKeepsFixedCellsAndTheCurrentCellInside)
+{
+    struct Case {
+        const char* Body;
+        int FixedCols, FixedRows, Col, Row;
+    };
+    const Case cases[] = {
+        {"", 1, 1, 1, 1},
+        // Read in any order: the size decides once the whole object is read.
+        {"    FixedCols = 3\n    FixedRows = 2\n    ColCount = 4\n    RowCount = 3\n", 3, 2, 3, 2},
+        {"    RowCount = 1\n", 1, 0, 1, 0},
+        {"    ColCount = 1\n    FixedCols = 4\n", 0, 1, 0, 1},
+        {"    FixedCols = 0\n    FixedRows = 0\n", 0, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Body);
+        auto form = Read(Child("TStringGrid", c.Body));
+        auto& grid = Find<TStringGrid>(*form, "X");
+        EXPECT_EQ(grid.FixedCols(), c.FixedCols);
+        EXPECT_EQ(grid.FixedRows(), c.FixedRows);
+        EXPECT_EQ(grid.Col(), c.Col);
+        EXPECT_EQ(grid.Row(), c.Row);
+    }
+    TStringGrid grid(nullptr);
+    grid.SetCol(4);
+    grid.SetRow(3);
+    grid.SetColCount(3);
+    EXPECT_EQ(grid.Col(), 2) << "the current cell follows a smaller grid";
+    grid.SetCol(0);
+    EXPECT_EQ(grid.Col(), 1) << "a fixed column is never current";
+    grid.SetFixedRows(4);
+    EXPECT_EQ(grid.FixedRows(), 4);
+    EXPECT_EQ(grid.Row(), 4);
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.Row(), 1);
+}
+
+TEST_F(StandardClasses, GridSizesAreStoredOnlyWhenOneDiffers)
+{
+    TStringGrid grid(nullptr);
+    EXPECT_TRUE(grid.ColWidths().empty());
+    grid.SetColWidths(1, 100);
+    EXPECT_EQ(grid.ColWidths(), (std::vector<std::int64_t>{64, 100, 64, 64, 64}));
+    EXPECT_THROW(grid.SetColWidths(5, 10), EListError);
+    EXPECT_THROW(grid.RowHeights(-1), EListError);
+    grid.SetColCount(6);
+    EXPECT_EQ(grid.ColWidths(5), 64) << "a new column has the default width";
+    grid.SetDefaultColWidth(50);
+    EXPECT_EQ(grid.ColWidths(1), 50) << "a new default resets every width";
+    EXPECT_TRUE(grid.ColWidths().empty());
+    // A list longer than the grid sets what it has room for.
+    grid.SetRowHeights(std::vector<std::int64_t>{10, 20, 30, 40, 50, 60, 70});
+    EXPECT_EQ(grid.RowHeights(4), 50);
+    EXPECT_EQ(grid.RowHeights().size(), 5u);
+}
+
+TEST_F(StandardClasses, GridAsksBeforeTheUserSelectsOrEditsACell)
+{
+    TStringGrid grid(nullptr);
+    std::vector<std::string> seen;
+    grid.SetOnSelectCell(TSelectCellEvent([&](TObject*, int ACol, int ARow, bool& ACanSelect) {
+        seen.push_back("select " + std::to_string(ACol) + "," + std::to_string(ARow));
+        ACanSelect = ACol != 3;
+    }));
+    grid.SetOnSetEditText(TSetEditEvent([&](TObject*, int ACol, int ARow, const std::string& AText) {
+        seen.push_back("edit " + AText + " over " + grid.Cells(ACol, ARow));
+    }));
+    EXPECT_TRUE(grid.SelectCell(2, 4));
+    EXPECT_FALSE(grid.SelectCell(3, 1)) << "refused by OnSelectCell";
+    EXPECT_FALSE(grid.SelectCell(0, 2)) << "a fixed cell";
+    EXPECT_FALSE(grid.SelectCell(5, 2)) << "outside the grid";
+    EXPECT_EQ(grid.Col(), 2);
+    EXPECT_EQ(grid.Row(), 4);
+
+    EXPECT_FALSE(grid.EditCell(2, 2, "No")) << "without goEditing";
+    grid.SetOptions(grid.Options() + TGridOptions{goEditing});
+    EXPECT_FALSE(grid.EditCell(2, 0, "No")) << "a fixed cell";
+    EXPECT_TRUE(grid.EditCell(2, 2, "Yes"));
+    EXPECT_EQ(grid.Cells(2, 2), "Yes");
+    EXPECT_EQ(seen, (std::vector<std::string>{"select 2,4", "select 3,1", "edit Yes over Yes"}));
+
+    // A draw grid keeps no text: it tells its handler only.
+    TDrawGrid draw(nullptr);
+    draw.SetOptions(draw.Options() + TGridOptions{goEditing});
+    std::string told;
+    draw.SetOnSetEditText(TSetEditEvent([&](TObject*, int, int, const std::string& AText) { told = AText; }));
+    EXPECT_TRUE(draw.EditCell(1, 1, "Typed"));
+    EXPECT_EQ(told, "Typed");
+    EXPECT_EQ(draw.CellText(1, 1), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "vcl/controls/ExtCtrls.h"
 #include "vcl/controls/Forms.h"
 #include "vcl/controls/Graphics.h"
+#include "vcl/controls/Grids.h"
 #include "vcl/controls/ImgList.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
@@ -38,6 +39,7 @@ void RegisterFrameworkClasses()
     RegisterImgList();
     RegisterActnList();
     RegisterComCtrls();
+    RegisterGrids();
     RegisterDbClasses();
     RegisterDBCtrls();
     RegisterDBGrids();

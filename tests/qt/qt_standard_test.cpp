@@ -11,12 +11,14 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "qt/QtTesting.h"
 #include "vcl/Framework.h"
 #include "vcl/controls/ComCtrls.h"
 #include "vcl/controls/ExtCtrls.h"
+#include "vcl/controls/Grids.h"
 #include "vcl/controls/Menus.h"
 #include "vcl/controls/StdCtrls.h"
 #include "vcl/stream/Stream.h"
@@ -547,6 +549,85 @@ TEST_F(StandardTest, ToolButtonsShowTheirCaptionsAndClick)
     EXPECT_EQ(Model<TPopupMenu>("RecentMenu").PopupComponent(), &Model<TToolButton>("RecentButton"));
     EXPECT_EQ(recents, 1) << "opening the menu is not a click";
     menu->close();
+}
+
+const char* const GridForm = R"(object Form1: TTimerForm
+  Width = 500
+  Height = 300
+  object StringGrid1: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 400
+    Height = 200
+    ColCount = 3
+    RowCount = 4
+    FixedColor = clYellow
+    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing]
+    ColWidths = (
+      40
+      120
+      64)
+  end
+end
+)";
+
+TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
+{
+    Read(GridForm);
+    auto& grid = Model<TStringGrid>("StringGrid1");
+    grid.SetCells(1, 0, "Name");
+    grid.SetCells(1, 2, "Pear");
+    Show();
+    auto* table = Widget<QTableWidget>("StringGrid1");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->columnWidth(0), 40);
+    EXPECT_EQ(table->columnWidth(1), 120);
+    EXPECT_EQ(table->rowHeight(3), 24);
+    EXPECT_EQ(table->item(0, 1)->text(), "Name");
+    EXPECT_EQ(table->item(2, 1)->text(), "Pear");
+    // Fixed cells: the fixed colour, neither selectable nor editable.
+    EXPECT_EQ(table->item(0, 1)->background().color(), QColor(255, 255, 0));
+    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(table->item(2, 0)->flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(table->item(2, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(table->currentRow(), 1);
+    EXPECT_EQ(table->currentColumn(), 1);
+
+    // The model's changes show at once.
+    grid.SetCells(2, 3, "Plum");
+    EXPECT_EQ(table->item(3, 2)->text(), "Plum");
+    grid.SetColCount(4);
+    EXPECT_EQ(table->columnCount(), 4);
+    EXPECT_EQ(table->item(2, 1)->text(), "Pear");
+
+    // The user's edit goes into the cell, then to OnSetEditText.
+    std::vector<std::string> edits;
+    grid.SetOnSetEditText(TSetEditEvent([&](TObject*, int ACol, int ARow, const std::string& AText) {
+        edits.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + AText + " " +
+                        grid.Cells(ACol, ARow));
+    }));
+    table->setCurrentCell(2, 1);
+    table->editItem(table->item(2, 1));
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, "Fig");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return grid.Cells(1, 2) == "Fig"; }));
+    EXPECT_EQ(edits, (std::vector<std::string>{"1,2 Fig Fig"}));
+
+    // Moves to a cell ask OnSelectCell; one refused leaves the current cell.
+    grid.SetOnSelectCell(TSelectCellEvent([](TObject*, int ACol, int, bool& ACanSelect) { ACanSelect = ACol != 3; }));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(grid.Row(), 3);
+    EXPECT_EQ(grid.Col(), 1);
+    table->setCurrentCell(3, 3);
+    EXPECT_EQ(grid.Col(), 1) << "refused";
+    EXPECT_EQ(table->currentColumn(), 1);
+    grid.SetCol(2);
+    EXPECT_EQ(table->currentColumn(), 2);
 }
 
 }  // namespace

@@ -6,44 +6,6 @@
 namespace vcl {
 
 // ---------------------------------------------------------------------------
-// TCustomGrid
-
-VCL_BEGIN_CLASS(TCustomGrid)
-VCL_END_CLASS()
-VCL_REGISTER(TCustomGrid);
-
-TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
-{
-    SetColor(clWindow);
-    SetTabStop(true);
-    SetBounds(0, 0, 320, 120);
-}
-
-void TCustomGrid::SetBorderStyle(TBorderStyle AValue)
-{
-    if (ChangeValue(FBorderStyle, AValue))
-        PeerChanged(TChange::State);
-}
-
-void TCustomGrid::SetDefaultColWidth(int AValue)
-{
-    if (ChangeValue(FDefaultColWidth, AValue))
-        PeerChanged(TChange::Layout);
-}
-
-void TCustomGrid::SetDefaultRowHeight(int AValue)
-{
-    if (ChangeValue(FDefaultRowHeight, AValue))
-        PeerChanged(TChange::Layout);
-}
-
-void TCustomGrid::SetFixedColor(TColor AValue)
-{
-    if (ChangeValue(FFixedColor, AValue))
-        PeerChanged(TChange::Color);
-}
-
-// ---------------------------------------------------------------------------
 // TCustomDBGrid
 
 // Tells the grid's peer what changed in the data set: its fields and
@@ -187,7 +149,7 @@ VCL_REGISTER(TDBGrid);
 
 void RegisterDBGrids()
 {
-    RegisterClasses({&TCustomGrid::StaticClass(), &TCustomDBGrid::StaticClass(), &TDBGrid::StaticClass()});
+    RegisterClasses({&TCustomDBGrid::StaticClass(), &TDBGrid::StaticClass()});
 }
 
 }  // namespace vcl

@@ -1,6 +1,5 @@
-// DBGrids: grids, and the data grid over a data source.
+// DBGrids: the data grid over a data source (on Grids' TCustomGrid).
 //
-//   TCustomGrid    rows and columns of cells (the widget set draws them)
 //   TCustomDBGrid  a grid whose columns are the visible fields of its data
 //                  source's data set and whose rows are its records
 //   TDBGrid        the published data grid
@@ -9,31 +8,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "vcl/controls/Controls.h"
+#include "vcl/controls/Grids.h"
 #include "vcl/db/Db.h"
 
 namespace vcl {
-
-class TCustomGrid : public TCustomControl {
-    VCL_CLASS(TCustomGrid, TCustomControl)
-
-    explicit TCustomGrid(TComponent* AOwner);
-
-    TBorderStyle BorderStyle() const { return FBorderStyle; }
-    void SetBorderStyle(TBorderStyle AValue);
-    int DefaultColWidth() const { return FDefaultColWidth; }
-    void SetDefaultColWidth(int AValue);
-    int DefaultRowHeight() const { return FDefaultRowHeight; }
-    void SetDefaultRowHeight(int AValue);
-    TColor FixedColor() const { return FFixedColor; }
-    void SetFixedColor(TColor AValue);
-
-private:
-    TBorderStyle FBorderStyle = bsSingle;
-    int FDefaultColWidth = 64;
-    int FDefaultRowHeight = 24;
-    TColor FFixedColor = clBtnFace;
-};
 
 // The options of both classic designers: the first ones the model uses
 // (editing, titles, indicator, resizing, lines, tabs, row selection,

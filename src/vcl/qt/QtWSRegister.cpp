@@ -4,6 +4,7 @@
 #include "vcl/qt/QtWSDBGrids_p.h"
 #include "vcl/qt/QtWSExtCtrls_p.h"
 #include "vcl/qt/QtWSForms_p.h"
+#include "vcl/qt/QtWSGrids_p.h"
 #include "vcl/qt/QtWSMenus_p.h"
 #include "vcl/qt/QtWSStdCtrls_p.h"
 
@@ -64,6 +65,7 @@ void RegisterQtWSComponents()
     RegisterWSComponent(TToolBar::StaticClass(), MakePeer<TQtWSToolBar, TToolBar>);
     RegisterWSComponent(TToolButton::StaticClass(), MakePeer<TQtWSToolButton, TToolButton>);
 
+    RegisterWSComponent(TCustomDrawGrid::StaticClass(), MakePeer<TQtWSDrawGrid, TCustomDrawGrid>);
     RegisterWSComponent(TCustomDBGrid::StaticClass(), MakePeer<TQtWSDBGrid, TCustomDBGrid>);
     RegisterWSComponent(TNavButton::StaticClass(), MakePeer<TQtWSNavButton, TNavButton>);
 

@@ -1,0 +1,358 @@
+#include "vcl/controls/Grids.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+// ---------------------------------------------------------------------------
+// TCustomGrid
+
+VCL_BEGIN_CLASS(TCustomGrid)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomGrid);
+
+TCustomGrid::TCustomGrid(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetColor(clWindow);
+    SetTabStop(true);
+    SetBounds(0, 0, 320, 120);
+}
+
+void TCustomGrid::SetBorderStyle(TBorderStyle AValue)
+{
+    if (ChangeValue(FBorderStyle, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomGrid::SetDefaultColWidth(int AValue)
+{
+    if (ChangeValue(FDefaultColWidth, AValue))
+        PeerChanged(TChange::Layout);
+}
+
+void TCustomGrid::SetDefaultRowHeight(int AValue)
+{
+    if (ChangeValue(FDefaultRowHeight, AValue))
+        PeerChanged(TChange::Layout);
+}
+
+void TCustomGrid::SetFixedColor(TColor AValue)
+{
+    if (ChangeValue(FFixedColor, AValue))
+        PeerChanged(TChange::Color);
+}
+
+// ---------------------------------------------------------------------------
+// TCustomDrawGrid
+
+// What both cell grids publish.
+#define VCL_PUBLISH_DRAW_GRID()                                                                  \
+    VCL_PUBLISH(Align)                                                                           \
+    VCL_PROP_ENUM(BorderStyle, BorderStyleInfo, bsSingle)                                        \
+    VCL_PUBLISH_D(Color, clWindow)                                                               \
+    VCL_PROP_INT_D(ColCount, 5)                                                                  \
+    VCL_PROP_INT_D(DefaultColWidth, 64)                                                          \
+    VCL_PROP_INT_D(DefaultRowHeight, 24)                                                         \
+    VCL_PROP_BOOL(DefaultDrawing, true)                                                          \
+    VCL_PUBLISH(Enabled)                                                                         \
+    VCL_PROP_IDENT(FixedColor, ColorInfo, clBtnFace)                                             \
+    VCL_PROP_INT_D(FixedCols, 1)                                                                 \
+    VCL_PROP_INT_D(FixedRows, 1)                                                                 \
+    VCL_PUBLISH(Font)                                                                            \
+    VCL_PROP_INT_D(GridLineWidth, 1)                                                             \
+    VCL_PROP_SET_D(Options, GridOptionInfo, DefaultGridOptions.Bits())                           \
+    VCL_PUBLISH_D(ParentColor, false)                                                            \
+    VCL_PUBLISH(ParentFont)                                                                      \
+    VCL_PUBLISH(PopupMenu)                                                                       \
+    VCL_PROP_INT_D(RowCount, 5)                                                                  \
+    VCL_PROP_ENUM(ScrollBars, ScrollStyleInfo, ssBoth)                                           \
+    VCL_PUBLISH(ShowHint)                                                                        \
+    VCL_PUBLISH(TabOrder)                                                                        \
+    VCL_PUBLISH_D(TabStop, true)                                                                 \
+    VCL_PUBLISH(Visible)                                                                         \
+    VCL_PUBLISH_CONTROL()                                                                        \
+    VCL_PUBLISH_WINCONTROL()                                                                     \
+    VCL_PROP_INTLIST(ColWidths)                                                                  \
+    VCL_PROP_INTLIST(RowHeights)                                                                 \
+    VCL_PUBLISH(OnClick)                                                                         \
+    VCL_PROP_EVENT(OnDrawCell)                                                                   \
+    VCL_PROP_EVENT(OnGetEditText)                                                                \
+    VCL_PROP_EVENT(OnSelectCell)                                                                 \
+    VCL_PROP_EVENT(OnSetEditText)                                                                \
+    VCL_PROP_EVENT(OnTopLeftChanged)                                                             \
+    VCL_PUBLISH_MOUSE_EVENTS()                                                                   \
+    VCL_PUBLISH_KEY_EVENTS()
+
+VCL_BEGIN_CLASS(TCustomDrawGrid)
+VCL_END_CLASS()
+VCL_REGISTER(TCustomDrawGrid);
+
+TCustomDrawGrid::TCustomDrawGrid(TComponent* AOwner) : TCustomGrid(AOwner)
+{
+    FColWidths.assign(static_cast<std::size_t>(FColCount), DefaultColWidth());
+    FRowHeights.assign(static_cast<std::size_t>(FRowCount), DefaultRowHeight());
+}
+
+namespace {
+
+[[noreturn]] void OutOfGrid(const char* AWhat, int AIndex)
+{
+    throw EListError(std::string("Grid ") + AWhat + " index out of bounds (" + std::to_string(AIndex) + ")");
+}
+
+}  // namespace
+
+void TCustomDrawGrid::SetColCount(int AValue)
+{
+    AValue = std::max(AValue, 0);
+    if (!ChangeValue(FColCount, AValue))
+        return;
+    FColWidths.resize(static_cast<std::size_t>(AValue), DefaultColWidth());
+    ClampFixed();
+    ClampCurrent();
+    SizeChanged();
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetRowCount(int AValue)
+{
+    AValue = std::max(AValue, 0);
+    if (!ChangeValue(FRowCount, AValue))
+        return;
+    FRowHeights.resize(static_cast<std::size_t>(AValue), DefaultRowHeight());
+    ClampFixed();
+    ClampCurrent();
+    SizeChanged();
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetFixedCols(int AValue)
+{
+    if (ChangeValue(FFixedCols, std::max(AValue, 0))) {
+        ClampFixed();
+        ClampCurrent();
+        PeerChanged(TChange::Layout);
+    }
+}
+
+void TCustomDrawGrid::SetFixedRows(int AValue)
+{
+    if (ChangeValue(FFixedRows, std::max(AValue, 0))) {
+        ClampFixed();
+        ClampCurrent();
+        PeerChanged(TChange::Layout);
+    }
+}
+
+// A description may set the fixed cells before the size; while loading
+// they stay as read, so the order of the properties does not matter.
+void TCustomDrawGrid::ClampFixed()
+{
+    if (Loading())
+        return;
+    FFixedCols = std::min(FFixedCols, std::max(FColCount - 1, 0));
+    FFixedRows = std::min(FFixedRows, std::max(FRowCount - 1, 0));
+}
+
+void TCustomDrawGrid::ClampCurrent()
+{
+    if (Loading())
+        return;
+    FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, FFixedCols));
+    FRow = std::clamp(FRow, FFixedRows, std::max(FRowCount - 1, FFixedRows));
+}
+
+void TCustomDrawGrid::SetOptions(TGridOptions AValue)
+{
+    if (ChangeValue(FOptions, AValue))
+        PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetGridLineWidth(int AValue)
+{
+    if (ChangeValue(FGridLineWidth, std::max(AValue, 0)))
+        PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetScrollBars(TScrollStyle AValue)
+{
+    if (ChangeValue(FScrollBars, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TCustomDrawGrid::SetDefaultColWidth(int AValue)
+{
+    std::fill(FColWidths.begin(), FColWidths.end(), AValue);
+    TCustomGrid::SetDefaultColWidth(AValue);
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetDefaultRowHeight(int AValue)
+{
+    std::fill(FRowHeights.begin(), FRowHeights.end(), AValue);
+    TCustomGrid::SetDefaultRowHeight(AValue);
+    PeerChanged(TChange::Layout);
+}
+
+int TCustomDrawGrid::ColWidths(int ACol) const
+{
+    if (ACol < 0 || ACol >= FColCount)
+        OutOfGrid("column", ACol);
+    return FColWidths[static_cast<std::size_t>(ACol)];
+}
+
+void TCustomDrawGrid::SetColWidths(int ACol, int AWidth)
+{
+    if (ACol < 0 || ACol >= FColCount)
+        OutOfGrid("column", ACol);
+    if (ChangeValue(FColWidths[static_cast<std::size_t>(ACol)], AWidth))
+        PeerChanged(TChange::Layout);
+}
+
+int TCustomDrawGrid::RowHeights(int ARow) const
+{
+    if (ARow < 0 || ARow >= FRowCount)
+        OutOfGrid("row", ARow);
+    return FRowHeights[static_cast<std::size_t>(ARow)];
+}
+
+void TCustomDrawGrid::SetRowHeights(int ARow, int AHeight)
+{
+    if (ARow < 0 || ARow >= FRowCount)
+        OutOfGrid("row", ARow);
+    if (ChangeValue(FRowHeights[static_cast<std::size_t>(ARow)], AHeight))
+        PeerChanged(TChange::Layout);
+}
+
+namespace {
+
+std::vector<std::int64_t> SizesToStore(const std::vector<int>& ASizes, int ADefault)
+{
+    if (std::all_of(ASizes.begin(), ASizes.end(), [&](int size) { return size == ADefault; }))
+        return {};
+    return {ASizes.begin(), ASizes.end()};
+}
+
+}  // namespace
+
+std::vector<std::int64_t> TCustomDrawGrid::ColWidths() const { return SizesToStore(FColWidths, DefaultColWidth()); }
+
+std::vector<std::int64_t> TCustomDrawGrid::RowHeights() const
+{
+    return SizesToStore(FRowHeights, DefaultRowHeight());
+}
+
+void TCustomDrawGrid::SetColWidths(const std::vector<std::int64_t>& AWidths)
+{
+    for (std::size_t i = 0; i < AWidths.size() && i < FColWidths.size(); ++i)
+        FColWidths[i] = static_cast<int>(AWidths[i]);
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetRowHeights(const std::vector<std::int64_t>& AHeights)
+{
+    for (std::size_t i = 0; i < AHeights.size() && i < FRowHeights.size(); ++i)
+        FRowHeights[i] = static_cast<int>(AHeights[i]);
+    PeerChanged(TChange::Layout);
+}
+
+void TCustomDrawGrid::SetCol(int AValue)
+{
+    if (ChangeValue(FCol, AValue)) {
+        ClampCurrent();
+        PeerChanged(TChange::State);
+    }
+}
+
+void TCustomDrawGrid::SetRow(int AValue)
+{
+    if (ChangeValue(FRow, AValue)) {
+        ClampCurrent();
+        PeerChanged(TChange::State);
+    }
+}
+
+bool TCustomDrawGrid::SelectCell(int ACol, int ARow)
+{
+    if (ACol < FFixedCols || ACol >= FColCount || ARow < FFixedRows || ARow >= FRowCount)
+        return false;
+    bool canSelect = true;
+    FOnSelectCell(this, ACol, ARow, canSelect);
+    if (!canSelect)
+        return false;
+    const bool moved = FCol != ACol || FRow != ARow;
+    FCol = ACol;
+    FRow = ARow;
+    if (moved)
+        PeerChanged(TChange::State);
+    return true;
+}
+
+bool TCustomDrawGrid::CanEditCell(int ACol, int ARow) const
+{
+    return FOptions.Contains(goEditing) && ACol >= FFixedCols && ACol < FColCount && ARow >= FFixedRows &&
+           ARow < FRowCount;
+}
+
+bool TCustomDrawGrid::EditCell(int ACol, int ARow, const std::string& AText)
+{
+    if (!CanEditCell(ACol, ARow))
+        return false;
+    SetEditText(ACol, ARow, AText);
+    FOnSetEditText(this, ACol, ARow, AText);
+    return true;
+}
+
+void TCustomDrawGrid::Loaded()
+{
+    TCustomGrid::Loaded();
+    ClampFixed();
+    ClampCurrent();
+    PeerChanged(TChange::Layout);
+}
+
+VCL_BEGIN_CLASS(TDrawGrid)
+    VCL_PUBLISH_DRAW_GRID()
+VCL_END_CLASS()
+VCL_REGISTER(TDrawGrid);
+
+// ---------------------------------------------------------------------------
+// TStringGrid
+
+VCL_BEGIN_CLASS(TStringGrid)
+    VCL_PUBLISH_DRAW_GRID()
+VCL_END_CLASS()
+VCL_REGISTER(TStringGrid);
+
+TStringGrid::TStringGrid(TComponent* AOwner) : TCustomDrawGrid(AOwner) { SizeChanged(); }
+
+void TStringGrid::SizeChanged()
+{
+    FCells.resize(static_cast<std::size_t>(RowCount()));
+    for (auto& row : FCells)
+        row.resize(static_cast<std::size_t>(ColCount()));
+}
+
+const std::string& TStringGrid::Cells(int ACol, int ARow) const
+{
+    if (ACol < 0 || ACol >= ColCount())
+        OutOfGrid("column", ACol);
+    if (ARow < 0 || ARow >= RowCount())
+        OutOfGrid("row", ARow);
+    return FCells[static_cast<std::size_t>(ARow)][static_cast<std::size_t>(ACol)];
+}
+
+void TStringGrid::SetCells(int ACol, int ARow, const std::string& AText)
+{
+    Cells(ACol, ARow);  // raises outside the grid
+    if (ChangeValue(FCells[static_cast<std::size_t>(ARow)][static_cast<std::size_t>(ACol)], AText))
+        PeerChanged(TChange::Data);
+}
+
+void RegisterGrids()
+{
+    RegisterClasses({&TCustomGrid::StaticClass(), &TCustomDrawGrid::StaticClass(), &TDrawGrid::StaticClass(),
+                     &TStringGrid::StaticClass()});
+}
+
+}  // namespace vcl
