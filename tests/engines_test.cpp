@@ -822,9 +822,23 @@ TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
         delete table;
         return value;
     };
+    // Asked for before a lookup, the stamp is read with it: the same.
+    const auto stampWithLookup = [&] {
+        TTable* table = Open("TEXTS");
+        std::string value;
+        {
+            TTable::TReadBatch batch(*table);
+            table->WantChangeStamp();
+            table->LookUpTexts("TEXTS_ENG", {"New"}, 1);
+            value = table->ChangeStamp();
+        }
+        delete table;
+        return value;
+    };
     const std::string first = stamp();
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(stamp(), first);
+    EXPECT_EQ(stampWithLookup(), first);
     // A row written through another table of this process.
     TTable* writer = Open("TEXTS");
     writer->Append();
@@ -833,6 +847,7 @@ TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
     const std::string second = stamp();
     EXPECT_NE(second, first);
     EXPECT_EQ(stamp(), second);
+    EXPECT_EQ(stampWithLookup(), second);
     // A change from outside, a rolled-back one, a new index.
     Db.Exec("TEXTS", "UPDATE \"TEXTS\" SET \"SWE\" = 'Ny'");
     const std::string third = stamp();
@@ -855,6 +870,23 @@ TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
         Db.Exec("TEXTS", "DELETE FROM \"TEXTS\"");
         EXPECT_EQ(reader->ChangeStamp(), seen);
         EXPECT_EQ(reader->LookUpTexts("TEXTS_ENG", {"New"}, 1), (std::vector<std::optional<std::string>>{"Ny"}));
+    }
+    // Read with the batch's first lookup, it is that lookup's snapshot's
+    // (PostgreSQL: others' writes pass meanwhile).
+    if (Db.IsPostgres()) {
+        Db.Exec("TEXTS", "INSERT INTO \"TEXTS\" VALUES ('New', 'Ny')");
+        const std::string fifth = stamp();
+        TTable* reader = Open("TEXTS");
+        {
+            TTable::TReadBatch batch(*reader);
+            reader->WantChangeStamp();
+            EXPECT_EQ(reader->LookUpTexts("TEXTS_ENG", {"New"}, 1), (std::vector<std::optional<std::string>>{"Ny"}));
+            Db.Exec("TEXTS", "INSERT INTO \"TEXTS\" VALUES ('Other', 'Annan')");
+            EXPECT_EQ(reader->ChangeStamp(), fifth);
+            EXPECT_EQ(reader->ChangeStamp(), fifth);
+        }
+        delete reader;
+        EXPECT_NE(stamp(), fifth);
     }
 }
 
