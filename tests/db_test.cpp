@@ -10,6 +10,7 @@
 
 #include "support/Sql.h"
 #include "support/TempFolder.h"
+#include "support/TranslationTables.h"
 #include "vcl/db/DbTables.h"
 #include "vcl/stream/Stream.h"
 
@@ -481,6 +482,25 @@ TEST(TableNames, NamesWithQuotesOpenWhenTheyExist)
     table.Fields(1)->SetAsString("c");
     table.Post();
     EXPECT_EQ(Lookup(table, "a", 1), "c");
+}
+
+TEST(TableNames, ATableThatHidesTheKeyListIsSearchedKeyByKey)
+{
+    // Batched lookups join their keys with an index through a function of
+    // the connection named vcl_key_list; a table of that name hides it.
+    TTempFolder folder;
+    testing_support::TRows rows;
+    for (int i = 0; i < 2000; ++i)  // large against a few keys: searches, not a pass
+        rows.push_back({"k " + std::to_string(i), "v " + std::to_string(i)});
+    testing_support::MakeTranslationTable(folder.Folder(), "vcl_key_list", {"ENG", "SWE"}, rows);
+    TTable table(nullptr);
+    table.SetDatabaseName(folder.Folder());
+    table.SetTableName("vcl_key_list");
+    table.Open();
+    EXPECT_EQ(table.LookUpTexts("vcl_key_list_ENG", {"k 5", "k 1999", "absent", "k 5"}, 1),
+              (std::vector<std::optional<std::string>>{"v 5", "v 1999", std::nullopt, "v 5"}));
+    EXPECT_EQ(table.LookUpTexts(std::vector<std::string>{"vcl_key_list_SWE", "vcl_key_list_ENG"}, {"v 7", "k 8", "x"}, 0),
+              (std::vector<std::optional<std::string>>{"k 7", "k 8", std::nullopt}));
 }
 
 // ---------------------------------------------------------------------------

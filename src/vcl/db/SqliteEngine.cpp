@@ -172,6 +172,149 @@ void TStatement::Bind(int AIndex, const TFieldData& AValue)
 }
 
 // ---------------------------------------------------------------------------
+// The key list
+
+namespace {
+
+// A table-valued function of every connection, vcl_key_list(list): the
+// keys of a batched lookup, one row (id, key) each, for a list bound to
+// its argument as a pointer. One statement joins any number of keys with
+// an index through it, where an IN list would first be copied into an
+// index of SQLite's own, and no SQL text grows with the keys.
+constexpr const char* kKeyListName = "vcl_key_list";
+constexpr const char* kKeyListPointer = "vcl_key_list";  // the bound pointer's type
+
+// What the pointer points to: keys AIds of AKeys, in that order.
+struct TKeyList {
+    const TKeyTable* Keys = nullptr;
+    const std::vector<std::uint32_t>* Ids = nullptr;
+};
+
+struct TKeyListCursor {
+    sqlite3_vtab_cursor Base;  // first: SQLite sees this
+    const TKeyList* List = nullptr;
+    std::size_t Row = 0;
+};
+
+int KeyListConnect(sqlite3* ADb, void*, int, const char* const*, sqlite3_vtab** AVtab, char**)
+{
+    const int rc = sqlite3_declare_vtab(ADb, "CREATE TABLE x(id INTEGER, key TEXT, list HIDDEN)");
+    if (rc != SQLITE_OK)
+        return rc;
+    // Never from a file's own schema code (views, triggers).
+    sqlite3_vtab_config(ADb, SQLITE_VTAB_DIRECTONLY);
+    *AVtab = static_cast<sqlite3_vtab*>(sqlite3_malloc(sizeof(sqlite3_vtab)));
+    if (!*AVtab)
+        return SQLITE_NOMEM;
+    std::memset(*AVtab, 0, sizeof(sqlite3_vtab));
+    return SQLITE_OK;
+}
+
+int KeyListDisconnect(sqlite3_vtab* AVtab)
+{
+    sqlite3_free(AVtab);
+    return SQLITE_OK;
+}
+
+int KeyListBestIndex(sqlite3_vtab*, sqlite3_index_info* AInfo)
+{
+    // Only with its list given.
+    for (int i = 0; i < AInfo->nConstraint; ++i) {
+        const auto& constraint = AInfo->aConstraint[i];
+        if (constraint.iColumn == 2 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ && constraint.usable) {
+            AInfo->aConstraintUsage[i].argvIndex = 1;
+            AInfo->aConstraintUsage[i].omit = 1;
+            AInfo->estimatedCost = 1000;
+            AInfo->estimatedRows = 1000;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+int KeyListOpen(sqlite3_vtab*, sqlite3_vtab_cursor** ACursor)
+{
+    auto* cursor = static_cast<TKeyListCursor*>(sqlite3_malloc(sizeof(TKeyListCursor)));
+    if (!cursor)
+        return SQLITE_NOMEM;
+    *cursor = TKeyListCursor{};
+    *ACursor = &cursor->Base;
+    return SQLITE_OK;
+}
+
+int KeyListClose(sqlite3_vtab_cursor* ACursor)
+{
+    sqlite3_free(ACursor);
+    return SQLITE_OK;
+}
+
+TKeyListCursor& Cursor(sqlite3_vtab_cursor* ACursor) { return *reinterpret_cast<TKeyListCursor*>(ACursor); }
+
+int KeyListFilter(sqlite3_vtab_cursor* ACursor, int, const char*, int AArgc, sqlite3_value** AArgv)
+{
+    TKeyListCursor& cursor = Cursor(ACursor);
+    cursor.List = AArgc > 0 ? static_cast<const TKeyList*>(sqlite3_value_pointer(AArgv[0], kKeyListPointer)) : nullptr;
+    cursor.Row = 0;
+    return SQLITE_OK;
+}
+
+int KeyListNext(sqlite3_vtab_cursor* ACursor)
+{
+    ++Cursor(ACursor).Row;
+    return SQLITE_OK;
+}
+
+int KeyListEof(sqlite3_vtab_cursor* ACursor)
+{
+    const TKeyListCursor& cursor = Cursor(ACursor);
+    return !cursor.List || cursor.Row >= cursor.List->Ids->size();
+}
+
+int KeyListColumn(sqlite3_vtab_cursor* ACursor, sqlite3_context* AContext, int AColumn)
+{
+    const TKeyListCursor& cursor = Cursor(ACursor);
+    const std::uint32_t id = (*cursor.List->Ids)[cursor.Row];
+    if (AColumn == 0) {
+        sqlite3_result_int64(AContext, id);
+    } else if (AColumn == 1) {
+        const std::string_view key = cursor.List->Keys->Key(id);
+        // The key outlives the statement's step: no copy.
+        sqlite3_result_text64(AContext, key.data() ? key.data() : "", key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    } else {
+        sqlite3_result_null(AContext);
+    }
+    return SQLITE_OK;
+}
+
+int KeyListRowid(sqlite3_vtab_cursor* ACursor, sqlite3_int64* ARowid)
+{
+    *ARowid = static_cast<sqlite3_int64>(Cursor(ACursor).Row);
+    return SQLITE_OK;
+}
+
+// Eponymous only (no xCreate): it exists in every connection, and no
+// statement can make a table of it.
+sqlite3_module MakeKeyListModule()
+{
+    sqlite3_module module{};
+    module.xConnect = KeyListConnect;
+    module.xBestIndex = KeyListBestIndex;
+    module.xDisconnect = KeyListDisconnect;
+    module.xOpen = KeyListOpen;
+    module.xClose = KeyListClose;
+    module.xFilter = KeyListFilter;
+    module.xNext = KeyListNext;
+    module.xEof = KeyListEof;
+    module.xColumn = KeyListColumn;
+    module.xRowid = KeyListRowid;
+    return module;
+}
+
+const sqlite3_module kKeyListModule = MakeKeyListModule();
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // TConnection
 
 TConnection::TConnection(const std::string& APath, const std::string& AFolder, bool AReadOnly)
@@ -225,6 +368,11 @@ TConnection::TConnection(const std::string& APath, const std::string& AFolder, b
             throw EDatabaseError("Cannot configure the connection to " + APath);
         }
     sqlite3_limit(FDb, SQLITE_LIMIT_ATTACHED, 0);
+    if (sqlite3_create_module_v2(FDb, kKeyListName, &kKeyListModule, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(FDb);
+        FDb = nullptr;
+        throw EDatabaseError("Cannot configure the connection to " + APath);
+    }
     // Checks each page's cell sizes as it is read: a damaged file gives an
     // error instead of reading out of bounds.
     sqlite3_exec(FDb, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
@@ -1030,16 +1178,32 @@ bool TSqliteTable::Scannable(const TIndexKey& AKey) const
 
 namespace {
 
+// Cell ACol of the row AStmt stands on, read once. Each sqlite3_column_*
+// call takes and leaves the connection's lock and checks for a failed
+// allocation; the value's own reads do neither, which in a pass over a
+// table is most of what reading a cell costs.
+// NOTE: the value is an unprotected one, which SQLite allows to be read on
+// a connection that one thread uses at a time (NOMUTEX, as every one here
+// is); it is valid until the statement steps or resets.
+sqlite3_value* Cell(sqlite3_stmt* AStmt, int ACol) { return sqlite3_column_value(AStmt, ACol); }
+
+// The text of a TEXT cell (AValue's type checked first), as a view.
+std::string_view CellView(sqlite3_value* AValue)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(AValue));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(AValue))) : std::string_view();
+}
+
 // A text cell as a std::string: empty for a blank (NULL) one, the text of
 // a number as SQLite gives it; bytes that are no UTF-8 read as U+FFFD.
 void CellText(sqlite3_stmt* AStmt, int ACol, std::optional<std::string>& AText)
 {
-    if (sqlite3_column_type(AStmt, ACol) == SQLITE_NULL) {
+    sqlite3_value* value = Cell(AStmt, ACol);
+    if (sqlite3_value_type(value) == SQLITE_NULL) {
         AText.emplace();
         return;
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(AStmt, ACol));
-    std::string& held = AText.emplace(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(AStmt, ACol)));
+    std::string& held = AText.emplace(CellView(value));
     if (!IsValidUtf8(held))
         held = ValidUtf8(held);
 }
@@ -1065,11 +1229,10 @@ void TSqliteTable::ScanTexts(const std::vector<int>& AColumns, const TKeyTable& 
     int rc = SQLITE_DONE;
     while (left > 0 && (rc = sqlite3_step(raw)) == SQLITE_ROW) {
         for (int place = 0; place < target; ++place) {
-            if (sqlite3_column_type(raw, place) != SQLITE_TEXT)
+            sqlite3_value* cell = Cell(raw, place);
+            if (sqlite3_value_type(cell) != SQLITE_TEXT)
                 continue;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, place));
-            const std::uint32_t id =
-                AKeys.Find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, place))));
+            const std::uint32_t id = AKeys.Find(CellView(cell));
             if (id == TKeyTable::kNone || places[id] <= place)
                 continue;
             places[id] = place;
@@ -1086,53 +1249,45 @@ void TSqliteTable::SearchTexts(const std::string& AIndex, const TIndexKey& AKey,
                                const std::vector<std::uint32_t>& AIds, int ATarget,
                                std::vector<std::optional<std::string>>& AFound)
 {
-    const std::string keyName = QuoteIdent(FColumns[static_cast<std::size_t>(AKey.Column)].Name);
-    const std::string from = " FROM " + QuoteIdent(FTable) + " INDEXED BY " + QuoteIdent(AIndex) + " WHERE " + keyName;
-    const std::string targetName = QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name);
-    std::size_t done = 0;
-    if (Scannable(AKey)) {
-        // Compared byte by byte: a row's key is the key asked for, so many
-        // keys go in one statement, which runs the searches without a
-        // statement's start and end for each. The rows of a key come in
-        // the index's order, the first row in table order first.
-        constexpr std::size_t kPerStatement = 128;
-        std::string sql = "SELECT " + keyName + ", " + targetName + from + " IN (";
-        for (std::size_t k = 1; k <= kPerStatement; ++k)
-            sql += (k > 1 ? ", ?" : "?") + std::to_string(k);
-        sql += ")";
-        TStatement search = FConnection.Prepare(sql);
-        sqlite3_stmt* raw = search.Get();
-        // A few keys left go one at a time.
-        while (AIds.size() - done >= kPerStatement / 4) {
-            // The last list is filled up with its last key again.
-            const std::size_t end = std::min(done + kPerStatement, AIds.size());
-            for (std::size_t k = 0; k < kPerStatement; ++k)
-                search.BindText(static_cast<int>(k) + 1, AKeys.Key(AIds[std::min(done + k, end - 1)]));
-            int rc;
-            while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-                if (sqlite3_column_type(raw, 0) != SQLITE_TEXT)
-                    continue;
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
-                const std::uint32_t id =
-                    AKeys.Find(std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(raw, 0))));
-                if (id != TKeyTable::kNone && !AFound[id])
-                    CellText(raw, 1, AFound[id]);
-            }
-            sqlite3_reset(raw);
-            if (rc != SQLITE_DONE)
-                FConnection.Fail("Cannot search table " + Quoted(FTable));
-            done = end;
-        }
-    }
-    // One key at a time, compared as the index compares.
-    std::string sql = "SELECT " + targetName + from;
+    std::string keyName = "t." + QuoteIdent(FColumns[static_cast<std::size_t>(AKey.Column)].Name);
     if (!AKey.Collation.empty())
-        sql += " COLLATE " + QuoteIdent(AKey.Collation);
-    sql += " = ?1 LIMIT 1";
-    TStatement search = FConnection.Prepare(sql);
+        keyName += " COLLATE " + QuoteIdent(AKey.Collation);
+    const std::string table = QuoteIdent(FTable) + " AS t INDEXED BY " + QuoteIdent(AIndex);
+    const std::string targetName = "t." + QuoteIdent(FColumns[static_cast<std::size_t>(ATarget)].Name);
+    // One statement for all the keys: the join takes them in the order
+    // given (byte order: the searches walk the index forwards, each from
+    // near the last) and searches each through the index, compared as the
+    // index compares. The rows of a key come in the index's order, the
+    // first row in table order first.
+    std::optional<TStatement> join;
+    try {
+        join.emplace(FConnection.Prepare("SELECT k.id, " + targetName + " FROM " + std::string(kKeyListName) +
+                                         "(?1) AS k CROSS JOIN " + table + " ON " + keyName + " = k.key"));
+    } catch (const EDatabaseError&) {
+        // A table of the file that has the key list's name hides it: one
+        // search at a time below.
+    }
+    if (join) {
+        const TKeyList list{&AKeys, &AIds};
+        sqlite3_stmt* raw = join->Get();
+        sqlite3_bind_pointer(raw, 1, const_cast<TKeyList*>(&list), kKeyListPointer, nullptr);
+        int rc;
+        while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+            const auto id = static_cast<std::uint32_t>(sqlite3_column_int64(raw, 0));
+            if (id < AFound.size() && !AFound[id])
+                CellText(raw, 1, AFound[id]);
+        }
+        // The list goes with the call: the statement keeps no pointer to it.
+        sqlite3_reset(raw);
+        sqlite3_clear_bindings(raw);
+        if (rc != SQLITE_DONE)
+            FConnection.Fail("Cannot search table " + Quoted(FTable));
+        return;
+    }
+    TStatement search =
+        FConnection.Prepare("SELECT " + targetName + " FROM " + table + " WHERE " + keyName + " = ?1 LIMIT 1");
     sqlite3_stmt* raw = search.Get();
-    for (std::size_t i = done; i < AIds.size(); ++i) {
-        const std::uint32_t id = AIds[i];
+    for (const std::uint32_t id : AIds) {
         search.BindText(1, AKeys.Key(id));
         const int rc = sqlite3_step(raw);
         if (rc == SQLITE_ROW)
