@@ -1134,12 +1134,13 @@ const TSqliteTable::TIndexKey& TSqliteTable::IndexKey(const std::string& AIndex)
 bool TSqliteTable::ScanCostsLess(std::size_t AKeys, std::size_t AColumns, bool AFinding)
 {
     // A search descends the index and then reads the row; a pass reads each
-    // row once, several times faster per row than a search, and each key
-    // column more costs an eighth of a row. A search that finds nothing
-    // (AFinding false: the keys another index did not hold) stops in the
-    // index. The rowid range bounds the number of rows from above at the
-    // cost of two descents.
-    const std::int64_t rowsPerSearch = AFinding ? 8 : 3;
+    // row once, and each key column more costs an eighth of a row. Joined
+    // with the key list, a search that finds its row costs about four rows
+    // of a pass (two and a half at 1,000 rows, five at 100,000), one that
+    // finds nothing (AFinding false: the keys another index did not hold)
+    // stops in the index and costs about two. The rowid range bounds the
+    // number of rows from above at the cost of two descents.
+    const std::int64_t rowsPerSearch = AFinding ? 4 : 2;
     constexpr std::int64_t kColumnsPerRow = 8;
     TSchemaFacts* facts = FConnection.SchemaFacts();
     TSchemaFacts::TTableFacts* table = nullptr;
