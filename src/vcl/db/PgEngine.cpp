@@ -2011,30 +2011,57 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     TPgStatement statement{sql, noParams, noTypes, true};
     statement.ResultFormat = binaryResult ? 1 : 0;
     const TPgResult found = SendLookup(searching, statement);
-    TKeyIds ids(AKeys.size());
-    for (std::string_view key : AKeys)
-        ids.Add(key);
     // The best (index, place) found so far for each key, and its row.
     std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.size(), {-1, 0});
     std::vector<int> bestRow(AKeys.size(), -1);
     const PGresult* result = found.Get();
-    for (int r = 0, n = found.Rows(); r < n; ++r) {
-        std::int64_t tid = -1;
-        for (std::size_t i = 0; i < keyCols.size(); ++i) {
-            const int col = keyCols[i];
-            if (PQgetisnull(result, r, col))
-                continue;
-            const std::uint32_t k = ids.Find({PQgetvalue(result, r, col),
-                                              static_cast<std::size_t>(PQgetlength(result, r, col))});
-            if (k == TKeyIds::kNone || (i > 0 && k == AEmptyKey))
-                continue;
-            if (tid < 0)
-                tid = binaryResult ? BinaryTidKey(result, r, 0) : TidKey(found.Value(r, 0));
-            const std::pair<std::int64_t, std::int64_t> where{static_cast<std::int64_t>(i), tid};
-            if (best[k].first >= 0 && best[k] <= where)
-                continue;
-            best[k] = where;
-            bestRow[k] = r;
+    const int rows = found.Rows();
+    // Through the indexes from AFirst on, for the keys of AIds (their
+    // places in AKeys: APlaces, or the same).
+    const auto match = [&](const TKeyIds& AIds, const std::vector<std::uint32_t>* APlaces, std::size_t AFirst,
+                           std::size_t AEnd) {
+        for (int r = 0; r < rows; ++r) {
+            std::int64_t tid = -1;
+            for (std::size_t i = AFirst; i < AEnd; ++i) {
+                const int col = keyCols[i];
+                const int length = PQgetlength(result, r, col);
+                // A null reads as an empty value.
+                if (length == 0 && PQgetisnull(result, r, col))
+                    continue;
+                std::uint32_t k = AIds.Find({PQgetvalue(result, r, col), static_cast<std::size_t>(length)});
+                if (k == TKeyIds::kNone)
+                    continue;
+                if (APlaces)
+                    k = (*APlaces)[k];
+                if (tid < 0)
+                    tid = binaryResult ? BinaryTidKey(result, r, 0) : TidKey(found.Value(r, 0));
+                const std::pair<std::int64_t, std::int64_t> where{static_cast<std::int64_t>(i), tid};
+                if (best[k].first >= 0 && best[k] <= where)
+                    continue;
+                best[k] = where;
+                bestRow[k] = r;
+            }
+        }
+    };
+    // The first index's column for every key, then the others' for the
+    // keys it lacks alone (and not the empty key): most keys end at the
+    // first, and a table of the few left answers faster.
+    {
+        TKeyIds ids(AKeys.size());
+        for (std::string_view key : AKeys)
+            ids.Add(key);
+        match(ids, nullptr, 0, 1);
+    }
+    if (keyCols.size() > 1) {
+        std::vector<std::uint32_t> left;
+        for (std::uint32_t k = 0; k < AKeys.size(); ++k)
+            if (bestRow[k] < 0 && k != AEmptyKey)
+                left.push_back(k);
+        if (!left.empty()) {
+            TKeyIds ids(left.size());
+            for (const std::uint32_t k : left)
+                ids.Add(AKeys[k]);
+            match(ids, &left, 1, keyCols.size());
         }
     }
     for (std::size_t k = 0; k < AKeys.size(); ++k) {
