@@ -181,4 +181,39 @@ TEST_F(SqlitePool, WhatAClosedTableHeldIsReleased)
     EXPECT_TRUE(Writable());
 }
 
+// Idle connections keep the page cache of the file used last only: a
+// connection to another file makes the others give theirs back, and
+// their file reads as before when it is opened again.
+TEST_F(SqlitePool, OnlyTheFileUsedLastKeepsItsPageCache)
+{
+    TRows rows;
+    for (int i = 0; i < 20'000; ++i)
+        rows.push_back({"Text number " + std::to_string(i) + " of the large table", "Text " + std::to_string(i)});
+    MakeTranslationTable(Folder.Folder(), "LARGE", {"ENG", "SWE"}, rows);
+    Make("Mycket");
+    const auto useLarge = [&](bool AScan) {
+        TTable table(nullptr);
+        table.SetDatabaseName(Folder.Folder());
+        table.SetTableName("LARGE");
+        table.SetIndexName("LARGE_ENG");
+        table.Open();
+        int count = 0;
+        if (AScan)
+            for (table.First(); !table.Eof(); table.Next())
+                ++count;
+        EXPECT_EQ(count, AScan ? 20'000 : 0);
+        return table.FindKey({"Text number 12345 of the large table"}) ? table.Fields(1)->AsString() : "<not found>";
+    };
+    EXPECT_EQ(useLarge(true), "Text 12345");
+    const std::int64_t read = sqlite3_memory_used();
+    const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(Folder.Folder() + "LARGE.db"));
+    // The same file again: its connection comes back with its pages.
+    EXPECT_EQ(useLarge(false), "Text 12345");
+    EXPECT_GT(sqlite3_memory_used(), read - fileSize / 8);
+    // Another file: the large table's pages go.
+    EXPECT_EQ(Read(), "Mycket");
+    EXPECT_LT(sqlite3_memory_used(), read - fileSize / 4);
+    EXPECT_EQ(useLarge(false), "Text 12345");
+}
+
 }  // namespace

@@ -426,6 +426,12 @@ void TConnection::SetCacheKiB(std::int64_t AKiB)
     FCacheKiB = AKiB;
 }
 
+void TConnection::ReleaseCache()
+{
+    sqlite3_db_release_memory(FDb);
+    FCacheHeld = false;
+}
+
 TStatement TConnection::Prepare(std::string_view ASql) const
 {
     // Statements kept per connection: a text prepared before is lent again.
@@ -470,6 +476,14 @@ struct TIdleConnection {
     std::chrono::steady_clock::time_point Since;
 };
 
+// NOTE: a page cache is heap memory of the process, up to kMaxCacheKiB
+// for each connection: a pool that kept the caches of every file it saw
+// could hold gigabytes, and the heap, full of pages, would strew what the
+// program allocates afterwards among them. So the idle connections keep
+// the cache of the file used last: when a connection to one file is taken
+// (opened or from the pool), the idle ones to other files give theirs
+// back, and their next opening reads its pages again as it needs them
+// (mostly from the system's file cache).
 constexpr std::size_t kPoolSize = 8;
 constexpr auto kIdleLimit = std::chrono::seconds(60);
 
@@ -506,6 +520,7 @@ void TConnectionReturn::operator()(TConnection* AConnection) const noexcept
     std::int64_t size = 0, modified = 0;
     FileStampOf(info, size, modified);
     connection->SetFileStamp(size, modified);
+    connection->SetCacheHeld();
     try {
         const std::lock_guard<std::mutex> lock(PoolMutex());
         std::vector<TIdleConnection>& pool = Pool();
@@ -546,6 +561,10 @@ TConnectionLease AcquireConnection(const std::string& APath, const std::string& 
                     found = std::move(it->Connection);
                     it = pool.erase(it);
                 } else {
+                    // An idle connection to another file keeps no page
+                    // cache once this one is used (see kPoolSize).
+                    if (connection.Path() != APath && connection.CacheHeld())
+                        connection.ReleaseCache();
                     ++it;
                 }
             }

@@ -126,18 +126,25 @@ public:
     // facts start afresh. Outside one it answers nothing: the file may
     // have changed unseen.
     TSchemaFacts* SchemaFacts();
-    // The file's size and modification time when the connection was last
-    // at rest: a file written in place by other means than SQLite is not
-    // read through a connection that knew it before.
     // The page cache size last set, in KiB; -1 for the library's default.
     std::int64_t CacheKiB() const { return FCacheKiB; }
     void SetCacheKiB(std::int64_t AKiB);
+    // The file's size and modification time when the connection was last
+    // at rest: a file written in place by other means than SQLite is not
+    // read through a connection that knew it before.
     const std::int64_t* FileStamp() const { return FFileStamp; }
     void SetFileStamp(std::int64_t ASize, std::int64_t AModified)
     {
         FFileStamp[0] = ASize;
         FFileStamp[1] = AModified;
     }
+    // Whether the page cache may hold pages: set when the connection goes
+    // back to the pool after use, cleared by ReleaseCache.
+    bool CacheHeld() const { return FCacheHeld; }
+    void SetCacheHeld() { FCacheHeld = true; }
+    // Gives the page cache's memory back to the heap; the pages are read
+    // again as they are needed. Only for a connection nobody uses.
+    void ReleaseCache();
 
 private:
     struct TCached {
@@ -153,6 +160,7 @@ private:
     std::uint64_t FFileId[2] = {0, 0};
     std::int64_t FFileStamp[2] = {-1, -1};
     std::int64_t FCacheKiB = -1;
+    bool FCacheHeld = false;
     mutable std::unordered_map<std::string, std::unique_ptr<TCached>> FCache;
     TSchemaFacts FFacts;
     bool FFactsKnown = false;
