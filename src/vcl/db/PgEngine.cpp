@@ -37,6 +37,8 @@
 // that counter and the catalog's list of its columns and indexes.
 #include "vcl/db/PgEngine_p.h"
 
+#include "vcl/core/KeyTable.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -324,95 +326,6 @@ std::vector<std::string> ParseArray(std::string_view AText)
     }
     return items;
 }
-
-// Distinct texts, each with its place in the order first added: an open
-// addressing table of their hashes, kept at most half full.
-class TKeyIds {
-public:
-    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-
-    explicit TKeyIds(std::size_t ACount)
-    {
-        std::size_t size = 16;
-        while (size < ACount * 2)
-            size *= 2;
-        FSlots.assign(size, {0, kNone});
-        FMask = size - 1;
-        FKeys.reserve(ACount);
-    }
-    // AKey's place, a new one when it is not there yet. AKey must outlive
-    // the table.
-    std::uint32_t Add(std::string_view AKey)
-    {
-        if ((FKeys.size() + 1) * 2 > FSlots.size())
-            Grow();
-        const std::uint64_t hash = Hash(AKey);
-        for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
-            TSlot& slot = FSlots[i];
-            if (slot.Id == kNone) {
-                slot = {hash, static_cast<std::uint32_t>(FKeys.size())};
-                FKeys.push_back(AKey);
-                return slot.Id;
-            }
-            if (slot.Hash == hash && FKeys[slot.Id] == AKey)
-                return slot.Id;
-        }
-    }
-    std::uint32_t Find(std::string_view AKey) const
-    {
-        const std::uint64_t hash = Hash(AKey);
-        for (std::size_t i = hash & FMask;; i = (i + 1) & FMask) {
-            const TSlot& slot = FSlots[i];
-            if (slot.Id == kNone || (slot.Hash == hash && FKeys[slot.Id] == AKey))
-                return slot.Id;
-        }
-    }
-
-private:
-    struct TSlot {
-        std::uint64_t Hash;
-        std::uint32_t Id;
-    };
-    // Eight bytes at a time, mixed as splitmix64 mixes.
-    static std::uint64_t Hash(std::string_view AText)
-    {
-        constexpr std::uint64_t kMul1 = 0xBF58476D1CE4E5B9ull, kMul2 = 0x94D049BB133111EBull;
-        std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (AText.size() * kMul2);
-        const char* p = AText.data();
-        std::size_t n = AText.size();
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            h = (h ^ word) * kMul1;
-            h ^= h >> 29;
-        }
-        if (n > 0) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, p, n);
-            h = (h ^ word) * kMul1;
-            h ^= h >> 29;
-        }
-        h *= kMul2;
-        return h ^ (h >> 32);
-    }
-    void Grow()
-    {
-        std::vector<TSlot> old = std::move(FSlots);
-        FSlots.assign(old.size() * 2, {0, kNone});
-        FMask = FSlots.size() - 1;
-        for (const TSlot& entry : old)
-            if (entry.Id != kNone) {
-                std::size_t i = entry.Hash & FMask;
-                while (FSlots[i].Id != kNone)
-                    i = (i + 1) & FMask;
-                FSlots[i] = entry;
-            }
-    }
-
-    std::vector<TSlot> FSlots;
-    std::size_t FMask = 0;
-    std::vector<std::string_view> FKeys;
-};
 
 // A text the server can hold: no NUL, well-formed UTF-8.
 bool IsSendable(std::string_view AText) { return AText.find('\0') == std::string_view::npos && IsValidUtf8(AText); }
@@ -1799,6 +1712,14 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
                                   int ATarget, std::vector<std::optional<std::string>>& AResults,
                                   bool AEmptyThroughFirst)
 {
+    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
+    LookUpViewsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
+}
+
+void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                                  int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                  bool AEmptyThroughFirst)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
@@ -1814,7 +1735,8 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
     for (const std::string& name : AIndexes) {
         const int keyColumn = LookUpKeyColumn(name);
         if (FTypes[static_cast<std::size_t>(keyColumn)].ArrayType != arrayType) {
-            TTableEngine::LookUpTextsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
+            const std::vector<std::string> keys(AKeys.begin(), AKeys.end());
+            TTableEngine::LookUpTextsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
             return;
         }
         indexes.push_back(&FindIndex(name));
@@ -1823,10 +1745,10 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
     // them. The key columns are all of one type: a key that cannot equal
     // the first's texts equals none of the others'.
     std::vector<std::string_view> distinct;
-    std::vector<std::uint32_t> place(AKeys.size(), TKeyIds::kNone);
-    std::size_t emptyKey = TKeyIds::kNone;
+    std::vector<std::uint32_t> place(AKeys.size(), TKeyTable::kNone);
+    std::size_t emptyKey = TKeyTable::kNone;
     {
-        TKeyIds seen(AKeys.size());
+        TKeyTable seen(AKeys.size());
         for (std::size_t i = 0; i < AKeys.size(); ++i) {
             if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
                 continue;
@@ -1867,11 +1789,11 @@ void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, cons
     // Moved out where a key was asked for once, copied where more often.
     std::vector<std::uint32_t> uses(texts.size(), 0);
     for (const std::uint32_t at : place)
-        if (at != TKeyIds::kNone)
+        if (at != TKeyTable::kNone)
             ++uses[at];
     std::vector<std::optional<std::string>> results(AKeys.size());
     for (std::size_t i = 0; i < AKeys.size(); ++i)
-        if (place[i] != TKeyIds::kNone)
+        if (place[i] != TKeyTable::kNone)
             results[i] = uses[place[i]] == 1 ? std::move(texts[place[i]]) : texts[place[i]];
     AResults = std::move(results);
 }
@@ -1952,7 +1874,7 @@ void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std
     static const std::vector<int> textFormat{0, 1};
     if (AIndexes.size() > 1) {
         // The empty key's place from 1, as a bigint; 0 for none.
-        const std::uint64_t n = AEmptyKey == TKeyIds::kNone ? 0 : AEmptyKey + 1;
+        const std::uint64_t n = AEmptyKey == TKeyTable::kNone ? 0 : AEmptyKey + 1;
         std::string bytes(8, '\0');
         for (int i = 0; i < 8; ++i)
             bytes[static_cast<std::size_t>(i)] = static_cast<char>(n >> (56 - 8 * i));
@@ -2018,7 +1940,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     const int rows = found.Rows();
     // Through the indexes from AFirst on, for the keys of AIds (their
     // places in AKeys: APlaces, or the same).
-    const auto match = [&](const TKeyIds& AIds, const std::vector<std::uint32_t>* APlaces, std::size_t AFirst,
+    const auto match = [&](const TKeyTable& AIds, const std::vector<std::uint32_t>* APlaces, std::size_t AFirst,
                            std::size_t AEnd) {
         for (int r = 0; r < rows; ++r) {
             std::int64_t tid = -1;
@@ -2029,7 +1951,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
                 if (length == 0 && PQgetisnull(result, r, col))
                     continue;
                 std::uint32_t k = AIds.Find({PQgetvalue(result, r, col), static_cast<std::size_t>(length)});
-                if (k == TKeyIds::kNone)
+                if (k == TKeyTable::kNone)
                     continue;
                 if (APlaces)
                     k = (*APlaces)[k];
@@ -2047,7 +1969,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     // keys it lacks alone (and not the empty key): most keys end at the
     // first, and a table of the few left answers faster.
     {
-        TKeyIds ids(AKeys.size());
+        TKeyTable ids(AKeys.size());
         for (std::string_view key : AKeys)
             ids.Add(key);
         match(ids, nullptr, 0, 1);
@@ -2058,7 +1980,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
             if (bestRow[k] < 0 && k != AEmptyKey)
                 left.push_back(k);
         if (!left.empty()) {
-            TKeyIds ids(left.size());
+            TKeyTable ids(left.size());
             for (const std::uint32_t k : left)
                 ids.Add(AKeys[k]);
             match(ids, &left, 1, keyCols.size());

@@ -230,6 +230,9 @@ public:
     void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
+    void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults,
+                            bool AEmptyThroughFirst = false) override;
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
