@@ -104,6 +104,8 @@ TEST(ClassTree, ClassTestsGiveTheFrameworksAnswers)
         {"TStringGrid", Is<TCustomGrid>, "TCustomGrid", true},
         {"TDrawGrid", Is<TCustomGrid>, "TCustomGrid", true},
         {"TDBGrid", Is<TCustomDrawGrid>, "TCustomDrawGrid", false},
+        {"TProgressBar", Is<TWinControl>, "TWinControl", true},
+        {"TTrackBar", Is<TWinControl>, "TWinControl", true},
         {"TMemo", Is<TCustomEdit>, "TCustomEdit", true},
         {"TMemo", Is<TEdit>, "TEdit", false},
         {"TListBox", Is<TWinControl>, "TWinControl", true},

@@ -1,6 +1,6 @@
 // The standard classes real forms use most: memos, list and combo boxes,
 // page controls and their sheets, status bars, tool bars and their
-// buttons, splitters, shapes, timers, file and colour dialogs and cell grids. Each read from a description and written back (values kept,
+// buttons, splitters, shapes, timers, file and colour dialogs, cell grids, progress and track bars. Each read from a description and written back (values kept,
 // defaults left out), and what each does in the model.
 #include <gtest/gtest.h>
 
@@ -225,6 +225,44 @@ TEST_F(StandardClasses, ValuesAreKeptAndDefaultsLeftOut)
         {"TDrawGrid", "ColCount = 3", "ColCount = 5"},
         {"TDrawGrid", "Options = [goVertLine, goHorzLine]", ""},
         {"TDrawGrid", "OnDrawCell = DrawGrid1DrawCell", ""},
+        {"TProgressBar", "Max = 200", "Max = 100"},
+        {"TProgressBar", "Min = -10", "Min = 0"},
+        {"TProgressBar", "Position = 40", "Position = 0"},
+        {"TProgressBar", "Step = 5", "Step = 10"},
+        {"TProgressBar", "Orientation = pbVertical", "Orientation = pbHorizontal"},
+        {"TProgressBar", "Orientation = pbTopDown", ""},
+        {"TProgressBar", "Smooth = True", "Smooth = False"},
+        {"TProgressBar", "SmoothReverse = True", "SmoothReverse = False"},
+        {"TProgressBar", "Style = pbstMarquee", "Style = pbstNormal"},
+        {"TProgressBar", "MarqueeInterval = 50", "MarqueeInterval = 10"},
+        {"TProgressBar", "State = pbsPaused", "State = pbsNormal"},
+        {"TProgressBar", "BarColor = clLime", "BarColor = clDefault"},
+        {"TProgressBar", "BackgroundColor = clBlack", "BackgroundColor = clDefault"},
+        {"TProgressBar", "BarShowText = True", "BarShowText = False"},
+        {"TProgressBar", "BorderWidth = 2", "BorderWidth = 0"},
+        {"TProgressBar", "Align = alBottom", "Align = alNone"},
+        {"TTrackBar", "Max = 20", "Max = 10"},
+        {"TTrackBar", "Min = -5", "Min = 0"},
+        {"TTrackBar", "Position = 3", "Position = 0"},
+        {"TTrackBar", "Frequency = 5", "Frequency = 1"},
+        {"TTrackBar", "LineSize = 2", "LineSize = 1"},
+        {"TTrackBar", "PageSize = 5", "PageSize = 2"},
+        {"TTrackBar", "Orientation = trVertical", "Orientation = trHorizontal"},
+        {"TTrackBar", "TickMarks = tmBoth", "TickMarks = tmBottomRight"},
+        {"TTrackBar", "TickMarks = tmTopLeft", ""},
+        {"TTrackBar", "TickStyle = tsNone", "TickStyle = tsAuto"},
+        {"TTrackBar", "TickStyle = tsManual", ""},
+        {"TTrackBar", "PositionToolTip = ptTop", "PositionToolTip = ptNone"},
+        {"TTrackBar", "ScalePos = trBottom", "ScalePos = trTop"},
+        {"TTrackBar", "Reversed = True", "Reversed = False"},
+        {"TTrackBar", "SelStart = 2", "SelStart = 0"},
+        {"TTrackBar", "SelEnd = 4", "SelEnd = 0"},
+        {"TTrackBar", "ShowSelRange = False", "ShowSelRange = True"},
+        {"TTrackBar", "SliderVisible = False", "SliderVisible = True"},
+        {"TTrackBar", "ThumbLength = 25", "ThumbLength = 20"},
+        {"TTrackBar", "TabStop = False", "TabStop = True"},
+        {"TTrackBar", "OnChange = TrackBar1Change", ""},
+        {"TTrackBar", "OnKeyDown = TrackBar1KeyDown", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.Class) + ": " + c.Kept);
@@ -263,6 +301,10 @@ TEST_F(StandardClasses, ValuesOutsideTheirTypesAreReadErrors)
         "object X: TStringGrid\n  ColWidths = ('wide')\nend\n",
         "object X: TStringGrid\n  Cells = 'One'\nend\n",
         "object X: TDrawGrid\n  ScrollBars = sbBoth\nend\n",
+        "object X: TProgressBar\n  Orientation = trVertical\nend\n",
+        "object X: TProgressBar\n  Position = 2147483648\nend\n",
+        "object X: TTrackBar\n  TickStyle = tsTabs\nend\n",
+        "object X: TTrackBar\n  TickMarks = [tmBoth]\nend\n",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -477,6 +519,85 @@ TEST_F(StandardClasses, GridAsksBeforeTheUserSelectsOrEditsACell)
     EXPECT_TRUE(draw.EditCell(1, 1, "Typed"));
     EXPECT_EQ(told, "Typed");
     EXPECT_EQ(draw.CellText(1, 1), "");
+}
+
+// ---------------------------------------------------------------------------
+// Progress bars and track bars
+
+TEST_F(StandardClasses, BarsKeepTheirPositionInTheirRangeReadInAnyOrder)
+{
+    struct Case {
+        const char* Class;
+        const char* Body;
+        int Min, Max, Position;
+    };
+    const Case cases[] = {
+        {"TProgressBar", "", 0, 100, 0},
+        {"TProgressBar", "    Position = 150\n    Max = 200\n", 0, 200, 150},
+        {"TProgressBar", "    Position = 150\n", 0, 100, 100},
+        {"TProgressBar", "    Position = -4\n    Min = -10\n", -10, 100, -4},
+        {"TProgressBar", "    Min = 20\n", 20, 100, 20},
+        {"TTrackBar", "", 0, 10, 0},
+        {"TTrackBar", "    Position = 15\n    Max = 20\n", 0, 20, 15},
+        {"TTrackBar", "    Position = 15\n", 0, 10, 10},
+        {"TTrackBar", "    Min = 4\n", 4, 10, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + "\n" + c.Body);
+        auto form = Read(Child(c.Class, c.Body));
+        TComponent& bar = *form->FindComponent("X");
+        auto get = [&](const char* AName) {
+            return std::get<std::int64_t>(bar.ClassType().FindProperty(AName)->Get(bar));
+        };
+        EXPECT_EQ(get("Min"), c.Min);
+        EXPECT_EQ(get("Max"), c.Max);
+        EXPECT_EQ(get("Position"), c.Position);
+    }
+
+    TProgressBar bar(nullptr);
+    bar.SetPosition(120);
+    EXPECT_EQ(bar.Position(), 100);
+    bar.SetMin(150);
+    EXPECT_EQ(bar.Max(), 150) << "a Min above Max moves Max";
+    EXPECT_EQ(bar.Position(), 150);
+    bar.SetMax(-5);
+    EXPECT_EQ(bar.Min(), -5) << "a Max below Min moves Min";
+    EXPECT_EQ(bar.Position(), -5);
+}
+
+TEST_F(StandardClasses, ProgressBarStepsAroundItsRange)
+{
+    TProgressBar bar(nullptr);
+    bar.SetStep(30);
+    std::vector<int> seen;
+    for (int i = 0; i < 5; ++i) {
+        bar.StepIt();
+        seen.push_back(bar.Position());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{30, 60, 90, 20, 50}));
+    bar.SetStep(-60);
+    bar.StepIt();
+    EXPECT_EQ(bar.Position(), 90) << "below Min it comes round from Max";
+    bar.StepBy(25);
+    EXPECT_EQ(bar.Position(), 100) << "StepBy stops at Max";
+    bar.SetMin(100);
+    bar.StepIt();
+    EXPECT_EQ(bar.Position(), 100) << "an empty range";
+}
+
+TEST_F(StandardClasses, TrackBarRunsOnChangeForEveryChangeAfterLoading)
+{
+    auto form = Read(Child("TTrackBar", "    Max = 20\n    Position = 30\n"));
+    auto& bar = Find<TTrackBar>(*form, "X");
+    EXPECT_EQ(bar.Position(), 20);
+    std::vector<int> seen;
+    bar.SetOnChange(TNotifyEvent([&](TObject*) { seen.push_back(bar.Position()); }));
+    bar.SetPosition(5);
+    bar.SetPosition(5);
+    bar.SetPosition(-3);
+    bar.SetMin(8);
+    bar.SetMax(30);
+    EXPECT_EQ(seen, (std::vector<int>{5, 0, 8})) << "once per change, clamped moves included";
 }
 
 // ---------------------------------------------------------------------------

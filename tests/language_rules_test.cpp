@@ -317,7 +317,9 @@ TEST_F(RulesTest, ControlsInsideTheStandardClassesAreTranslatedTheirOwnTextsAreN
                          "object SaveDialog1: TSaveDialog\n Title = 'Two'\nend\n"
                          "object ColorDialog1: TColorDialog\nend\n"
                          "object StringGrid1: TStringGrid\n Hint = 'Hint'\nend\n"
-                         "object DrawGrid1: TDrawGrid\n Hint = 'Hint'\nend\n");
+                         "object DrawGrid1: TDrawGrid\n Hint = 'Hint'\nend\n"
+                         "object ProgressBar1: TProgressBar\n Hint = 'Hint'\nend\n"
+                         "object TrackBar1: TTrackBar\n Hint = 'Hint'\nend\n");
     ASSERT_TRUE(Translate(*form, AllControlTypeOptions));
     EXPECT_EQ(Text(*form, "OpenDialog1.Title"), "One");
     EXPECT_EQ(Text(*form, "OpenDialog1.Filter"), "Two|*");
@@ -328,7 +330,7 @@ TEST_F(RulesTest, ControlsInsideTheStandardClassesAreTranslatedTheirOwnTextsAreN
     EXPECT_EQ(Text(*form, "Panel1.Caption"), "Panel sv");
     for (const char* path : {"PageControl1.Hint", "TabSheet1.Hint", "Memo1.Hint", "ListBox1.Hint", "ComboBox1.Hint",
                              "StatusBar1.Hint", "Splitter1.Hint", "Shape1.Hint", "StringGrid1.Hint",
-                             "DrawGrid1.Hint"})
+                             "DrawGrid1.Hint", "ProgressBar1.Hint", "TrackBar1.Hint"})
         EXPECT_EQ(Text(*form, path), "Hint") << path;
     EXPECT_EQ(Text(*form, "TabSheet1.Caption"), "One");
     EXPECT_EQ(Text(*form, "TabSheet2.Caption"), "Two");

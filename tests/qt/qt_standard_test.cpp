@@ -9,10 +9,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "qt/QtTesting.h"
 #include "vcl/Framework.h"
@@ -628,6 +633,94 @@ TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
     EXPECT_EQ(table->currentColumn(), 1);
     grid.SetCol(2);
     EXPECT_EQ(table->currentColumn(), 2);
+}
+
+const char* const BarsForm = R"(object Form1: TTimerForm
+  Width = 500
+  Height = 300
+  object ProgressBar1: TProgressBar
+    Left = 8
+    Top = 8
+    Width = 200
+    Max = 50
+    Position = 20
+    Orientation = pbRightToLeft
+  end
+  object TrackBar1: TTrackBar
+    Left = 8
+    Top = 40
+    Width = 300
+    Min = 10
+    Max = 30
+    Position = 12
+    Frequency = 5
+    TickMarks = tmBoth
+  end
+end
+)";
+
+TEST_F(StandardTest, ProgressAndTrackBarsShowTheirPositionAndTheUsersDragMovesIt)
+{
+    Read(BarsForm);
+    auto& progress = Model<TProgressBar>("ProgressBar1");
+    auto& track = Model<TTrackBar>("TrackBar1");
+    std::vector<int> changes;
+    track.SetOnChange(TNotifyEvent([&](TObject*) { changes.push_back(track.Position()); }));
+    Show();
+    auto* bar = Widget<QProgressBar>("ProgressBar1");
+    auto* slider = Widget<QSlider>("TrackBar1");
+    ASSERT_TRUE(bar && slider);
+    EXPECT_EQ(bar->maximum(), 50);
+    EXPECT_EQ(bar->value(), 20);
+    EXPECT_TRUE(bar->invertedAppearance());
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    progress.StepIt();
+    EXPECT_EQ(bar->value(), 30);
+    progress.SetStyle(pbstMarquee);
+    EXPECT_EQ(bar->maximum(), 0) << "a marquee runs without a range";
+
+    EXPECT_EQ(slider->minimum(), 10);
+    EXPECT_EQ(slider->maximum(), 30);
+    EXPECT_EQ(slider->value(), 12);
+    EXPECT_EQ(slider->tickInterval(), 5);
+    EXPECT_EQ(slider->tickPosition(), QSlider::TicksBothSides);
+    EXPECT_EQ(slider->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(changes.empty()) << "showing it changes nothing";
+
+    // The user drags the handle to the far end.
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    ASSERT_TRUE(handle.isValid());
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+    for (int x = handle.center().x(); x <= slider->width(); x += 20)
+        QTest::mouseMove(slider, QPoint(x, handle.center().y()));
+    QTest::mouseMove(slider, QPoint(slider->width() - 1, handle.center().y()));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 1, handle.center().y()));
+    EXPECT_TRUE(WaitFor([&] { return track.Position() == 30; })) << track.Position();
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), 30);
+    EXPECT_TRUE(std::is_sorted(changes.begin(), changes.end())) << "the drag moves one way";
+
+    // Keys move it by LineSize, and the model's moves show.
+    const std::size_t before = changes.size();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Left);
+    EXPECT_EQ(track.Position(), 29);
+    EXPECT_EQ(changes.size(), before + 1);
+    track.SetPosition(15);
+    EXPECT_EQ(slider->value(), 15);
+    track.SetOrientation(trVertical);
+    EXPECT_EQ(slider->orientation(), Qt::Vertical);
+    EXPECT_TRUE(slider->invertedAppearance()) << "Min at the top, as the classic bar has it";
 }
 
 }  // namespace

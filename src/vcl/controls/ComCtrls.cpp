@@ -917,11 +917,276 @@ void TToolBar::Notification(TComponent* AComponent, TOperation AOperation)
         FImages = nullptr;
 }
 
+// ---------------------------------------------------------------------------
+// Progress bars and track bars
+
+namespace {
+
+// Keeps ARange's Min at most its Max: the one just set wins.
+void OrderRange(int& AMin, int& AMax, bool AMinSet)
+{
+    if (AMin <= AMax)
+        return;
+    if (AMinSet)
+        AMax = AMin;
+    else
+        AMin = AMax;
+}
+
+}  // namespace
+
+VCL_BEGIN_CLASS(TProgressBar)
+    VCL_PUBLISH(Align)
+    VCL_PROP_IDENT(BackgroundColor, ColorInfo, clDefault)
+    VCL_PROP_IDENT(BarColor, ColorInfo, clDefault)
+    VCL_PROP_BOOL(BarShowText, false)
+    VCL_PROP_INT_D(BorderWidth, 0)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PROP_INT_D(MarqueeInterval, 10)
+    VCL_PROP_INT_D(Max, 100)
+    VCL_PROP_INT_D(Min, 0)
+    VCL_PROP_ENUM(Orientation, ProgressBarOrientationInfo, pbHorizontal)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PROP_INT_D(Position, 0)
+    VCL_PUBLISH(ShowHint)
+    VCL_PROP_BOOL(Smooth, false)
+    VCL_PROP_BOOL(SmoothReverse, false)
+    VCL_PROP_ENUM(State, ProgressBarStateInfo, pbsNormal)
+    VCL_PROP_INT_D(Step, 10)
+    VCL_PROP_ENUM(Style, ProgressBarStyleInfo, pbstNormal)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH(TabStop)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PUBLISH_MOUSE_EVENTS()
+VCL_END_CLASS()
+VCL_REGISTER(TProgressBar);
+
+TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) { SetBounds(0, 0, 150, 17); }
+
+void TProgressBar::SetRange(int AMin, int AMax)
+{
+    const bool changed = FMin != AMin || FMax != AMax;
+    FMin = AMin;
+    FMax = AMax;
+    if (!Loading())
+        FPosition = std::clamp(FPosition, FMin, FMax);
+    if (changed)
+        PeerChanged(TChange::State);
+}
+
+void TProgressBar::SetMin(int AValue)
+{
+    int max = FMax;
+    OrderRange(AValue, max, true);
+    SetRange(AValue, max);
+}
+
+void TProgressBar::SetMax(int AValue)
+{
+    int min = FMin;
+    OrderRange(min, AValue, false);
+    SetRange(min, AValue);
+}
+
+void TProgressBar::SetPosition(int AValue)
+{
+    if (!Loading())
+        AValue = std::clamp(AValue, FMin, FMax);
+    if (ChangeValue(FPosition, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TProgressBar::StepIt()
+{
+    const int range = FMax - FMin;
+    int next = FPosition + FStep;
+    if (range == 0)
+        next = FMin;
+    else if (next > FMax)
+        next = FMin + (next - FMin) % range;
+    else if (next < FMin)
+        next = FMax + (next - FMin) % range;
+    SetPosition(next);
+}
+
+void TProgressBar::StepBy(int ADelta) { SetPosition(FPosition + ADelta); }
+
+void TProgressBar::SetOrientation(TProgressBarOrientation AValue)
+{
+    if (ChangeValue(FOrientation, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TProgressBar::SetStyle(TProgressBarStyle AValue)
+{
+    if (ChangeValue(FStyle, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TProgressBar::SetBarShowText(bool AValue)
+{
+    if (ChangeValue(FBarShowText, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TProgressBar::SetBarColor(TColor AValue)
+{
+    if (ChangeValue(FBarColor, AValue))
+        PeerChanged(TChange::Color);
+}
+
+void TProgressBar::SetBackgroundColor(TColor AValue)
+{
+    if (ChangeValue(FBackgroundColor, AValue))
+        PeerChanged(TChange::Color);
+}
+
+void TProgressBar::Loaded()
+{
+    TWinControl::Loaded();
+    SetPosition(FPosition);
+}
+
+VCL_BEGIN_CLASS(TTrackBar)
+    VCL_PUBLISH(Align)
+    VCL_PUBLISH(Color)
+    VCL_PUBLISH(Enabled)
+    VCL_PROP_INT_D(Frequency, 1)
+    VCL_PROP_INT_D(LineSize, 1)
+    VCL_PROP_INT_D(Max, 10)
+    VCL_PROP_INT_D(Min, 0)
+    VCL_PROP_ENUM(Orientation, TrackBarOrientationInfo, trHorizontal)
+    VCL_PROP_INT_D(PageSize, 2)
+    VCL_PUBLISH(ParentColor)
+    VCL_PUBLISH(PopupMenu)
+    VCL_PROP_INT_D(Position, 0)
+    VCL_PROP_ENUM(PositionToolTip, PositionToolTipInfo, ptNone)
+    VCL_PROP_BOOL(Reversed, false)
+    VCL_PROP_ENUM(ScalePos, TrackBarScalePosInfo, trTop)
+    VCL_PROP_INT_D(SelEnd, 0)
+    VCL_PROP_INT_D(SelStart, 0)
+    VCL_PUBLISH(ShowHint)
+    VCL_PROP_BOOL(ShowSelRange, true)
+    VCL_PROP_BOOL(SliderVisible, true)
+    VCL_PUBLISH(TabOrder)
+    VCL_PUBLISH_D(TabStop, true)
+    VCL_PROP_INT_D(ThumbLength, 20)
+    VCL_PROP_ENUM(TickMarks, TickMarkInfo, tmBottomRight)
+    VCL_PROP_ENUM(TickStyle, TickStyleInfo, tsAuto)
+    VCL_PUBLISH(Visible)
+    VCL_PUBLISH_CONTROL()
+    VCL_PUBLISH_WINCONTROL()
+    VCL_PROP_EVENT(OnChange)
+    VCL_PUBLISH_MOUSE_EVENTS()
+    VCL_PUBLISH_KEY_EVENTS()
+VCL_END_CLASS()
+VCL_REGISTER(TTrackBar);
+
+TTrackBar::TTrackBar(TComponent* AOwner) : TWinControl(AOwner)
+{
+    SetTabStop(true);
+    SetBounds(0, 0, 150, 45);
+}
+
+void TTrackBar::SetRange(int AMin, int AMax)
+{
+    const bool changed = FMin != AMin || FMax != AMax;
+    FMin = AMin;
+    FMax = AMax;
+    if (changed)
+        PeerChanged(TChange::State);
+    if (!Loading())
+        SetPosition(FPosition);
+}
+
+void TTrackBar::SetMin(int AValue)
+{
+    int max = FMax;
+    OrderRange(AValue, max, true);
+    SetRange(AValue, max);
+}
+
+void TTrackBar::SetMax(int AValue)
+{
+    int min = FMin;
+    OrderRange(min, AValue, false);
+    SetRange(min, AValue);
+}
+
+void TTrackBar::SetPosition(int AValue)
+{
+    if (Loading()) {
+        FPosition = AValue;
+        return;
+    }
+    if (!ChangeValue(FPosition, std::clamp(AValue, FMin, FMax)))
+        return;
+    PeerChanged(TChange::State);
+    Changed();
+}
+
+void TTrackBar::Changed() { FOnChange(this); }
+
+void TTrackBar::SetFrequency(int AValue)
+{
+    if (ChangeValue(FFrequency, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetLineSize(int AValue)
+{
+    if (ChangeValue(FLineSize, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetPageSize(int AValue)
+{
+    if (ChangeValue(FPageSize, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetOrientation(TTrackBarOrientation AValue)
+{
+    if (ChangeValue(FOrientation, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetTickMarks(TTickMark AValue)
+{
+    if (ChangeValue(FTickMarks, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetTickStyle(TTickStyle AValue)
+{
+    if (ChangeValue(FTickStyle, AValue))
+        PeerChanged(TChange::State);
+}
+
+void TTrackBar::SetReversed(bool AValue)
+{
+    if (ChangeValue(FReversed, AValue))
+        PeerChanged(TChange::State);
+}
+
+// A position read is kept within the range read, quietly: OnChange is for
+// changes after loading.
+void TTrackBar::Loaded()
+{
+    TWinControl::Loaded();
+    FPosition = std::clamp(FPosition, FMin, FMax);
+    PeerChanged(TChange::State);
+}
+
 void RegisterComCtrls()
 {
     RegisterClasses({&TCustomTabControl::StaticClass(), &TTabSheet::StaticClass(), &TPageControl::StaticClass(),
                      &TCustomStatusBar::StaticClass(), &TStatusBar::StaticClass(), &TToolBar::StaticClass(),
-                     &TToolButton::StaticClass()});
+                     &TToolButton::StaticClass(), &TProgressBar::StaticClass(), &TTrackBar::StaticClass()});
 }
 
 }  // namespace vcl

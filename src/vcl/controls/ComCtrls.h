@@ -9,6 +9,8 @@
 //   TCustomStatusBar, TStatusBar a bar of panels, or one simple text
 //   TToolBar                     a windowed row of tool buttons
 //   TToolButton                  one button of a tool bar (no window)
+//   TProgressBar                 shows a position between Min and Max
+//   TTrackBar                    a slider the user moves between Min and Max
 #pragma once
 
 #include <cstdint>
@@ -479,6 +481,175 @@ private:
     bool FList = false;
     bool FTransparent = false;
     bool FWrapable = true;
+};
+
+// ---------------------------------------------------------------------------
+// Progress bars and track bars
+
+// Lazarus adds the two reversed ways.
+enum TProgressBarOrientation : std::uint8_t { pbHorizontal, pbVertical, pbRightToLeft, pbTopDown };
+VCL_ENUM_INFO(ProgressBarOrientationInfo, "TProgressBarOrientation",
+              {pbHorizontal, "pbHorizontal"}, {pbVertical, "pbVertical"}, {pbRightToLeft, "pbRightToLeft"},
+              {pbTopDown, "pbTopDown"});
+enum TProgressBarStyle : std::uint8_t { pbstNormal, pbstMarquee };
+VCL_ENUM_INFO(ProgressBarStyleInfo, "TProgressBarStyle", {pbstNormal, "pbstNormal"}, {pbstMarquee, "pbstMarquee"});
+enum TProgressBarState : std::uint8_t { pbsNormal, pbsError, pbsPaused };
+VCL_ENUM_INFO(ProgressBarStateInfo, "TProgressBarState",
+              {pbsNormal, "pbsNormal"}, {pbsError, "pbsError"}, {pbsPaused, "pbsPaused"});
+
+// Shows Position between Min and Max. Position stays within them (a
+// description may set them in any order: it is kept within them once the
+// whole object is read); a new Min above Max moves Max up to it, and a new
+// Max below Min moves Min down.
+class TProgressBar : public TWinControl {
+    VCL_CLASS(TProgressBar, TWinControl)
+
+    explicit TProgressBar(TComponent* AOwner);
+
+    int Min() const { return FMin; }
+    void SetMin(int AValue);
+    int Max() const { return FMax; }
+    void SetMax(int AValue);
+    int Position() const { return FPosition; }
+    void SetPosition(int AValue);
+    int Step() const { return FStep; }
+    void SetStep(int AValue) { FStep = AValue; }
+    TProgressBarOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TProgressBarOrientation AValue);
+    TProgressBarStyle Style() const { return FStyle; }
+    void SetStyle(TProgressBarStyle AValue);
+    bool Smooth() const { return FSmooth; }
+    void SetSmooth(bool AValue) { FSmooth = AValue; }
+    bool SmoothReverse() const { return FSmoothReverse; }
+    void SetSmoothReverse(bool AValue) { FSmoothReverse = AValue; }
+    int MarqueeInterval() const { return FMarqueeInterval; }
+    void SetMarqueeInterval(int AValue) { FMarqueeInterval = AValue; }
+    TProgressBarState State() const { return FState; }
+    void SetState(TProgressBarState AValue) { FState = AValue; }
+    TColor BarColor() const { return FBarColor; }
+    void SetBarColor(TColor AValue);
+    TColor BackgroundColor() const { return FBackgroundColor; }
+    void SetBackgroundColor(TColor AValue);
+    // Whether the bar shows its percentage as text.
+    bool BarShowText() const { return FBarShowText; }
+    void SetBarShowText(bool AValue);
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int AValue) { FBorderWidth = AValue; }
+
+    // Moves Position on by Step; past Max it starts again from Min with
+    // what is left over (modulo the range), and below Min from Max.
+    void StepIt();
+    // Moves Position on by ADelta, kept within Min and Max.
+    void StepBy(int ADelta);
+
+    void Loaded() override;
+
+private:
+    void SetRange(int AMin, int AMax);
+
+    int FMin = 0;
+    int FMax = 100;
+    int FPosition = 0;
+    int FStep = 10;
+    int FMarqueeInterval = 10;
+    int FBorderWidth = 0;
+    TColor FBarColor = clDefault;
+    TColor FBackgroundColor = clDefault;
+    TProgressBarOrientation FOrientation = pbHorizontal;
+    TProgressBarStyle FStyle = pbstNormal;
+    TProgressBarState FState = pbsNormal;
+    bool FSmooth = false;
+    bool FSmoothReverse = false;
+    bool FBarShowText = false;
+};
+
+enum TTrackBarOrientation : std::uint8_t { trHorizontal, trVertical };
+VCL_ENUM_INFO(TrackBarOrientationInfo, "TTrackBarOrientation",
+              {trHorizontal, "trHorizontal"}, {trVertical, "trVertical"});
+enum TTickMark : std::uint8_t { tmBottomRight, tmTopLeft, tmBoth };
+VCL_ENUM_INFO(TickMarkInfo, "TTickMark", {tmBottomRight, "tmBottomRight"}, {tmTopLeft, "tmTopLeft"}, {tmBoth, "tmBoth"});
+enum TTickStyle : std::uint8_t { tsNone, tsAuto, tsManual };
+VCL_ENUM_INFO(TickStyleInfo, "TTickStyle", {tsNone, "tsNone"}, {tsAuto, "tsAuto"}, {tsManual, "tsManual"});
+enum TPositionToolTip : std::uint8_t { ptNone, ptTop, ptLeft, ptBottom, ptRight };
+VCL_ENUM_INFO(PositionToolTipInfo, "TPositionToolTip",
+              {ptNone, "ptNone"}, {ptTop, "ptTop"}, {ptLeft, "ptLeft"}, {ptBottom, "ptBottom"}, {ptRight, "ptRight"});
+enum TTrackBarScalePos : std::uint8_t { trLeft, trRight, trTop, trBottom };
+VCL_ENUM_INFO(TrackBarScalePosInfo, "TTrackBarScalePos",
+              {trLeft, "trLeft"}, {trRight, "trRight"}, {trTop, "trTop"}, {trBottom, "trBottom"});
+
+// A slider the user moves between Min and Max, with ticks every
+// Frequency. Position is kept as a progress bar's; every change of it
+// (the user's or the program's, not a description's) runs OnChange.
+class TTrackBar : public TWinControl {
+    VCL_CLASS(TTrackBar, TWinControl)
+
+    explicit TTrackBar(TComponent* AOwner);
+
+    int Min() const { return FMin; }
+    void SetMin(int AValue);
+    int Max() const { return FMax; }
+    void SetMax(int AValue);
+    int Position() const { return FPosition; }
+    void SetPosition(int AValue);
+    int Frequency() const { return FFrequency; }
+    void SetFrequency(int AValue);
+    int LineSize() const { return FLineSize; }
+    void SetLineSize(int AValue);
+    int PageSize() const { return FPageSize; }
+    void SetPageSize(int AValue);
+    TTrackBarOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TTrackBarOrientation AValue);
+    TTickMark TickMarks() const { return FTickMarks; }
+    void SetTickMarks(TTickMark AValue);
+    TTickStyle TickStyle() const { return FTickStyle; }
+    void SetTickStyle(TTickStyle AValue);
+    TPositionToolTip PositionToolTip() const { return FPositionToolTip; }
+    void SetPositionToolTip(TPositionToolTip AValue) { FPositionToolTip = AValue; }
+    // Lazarus: the scale's side, and a slider whose Min is at the far end.
+    TTrackBarScalePos ScalePos() const { return FScalePos; }
+    void SetScalePos(TTrackBarScalePos AValue) { FScalePos = AValue; }
+    bool Reversed() const { return FReversed; }
+    void SetReversed(bool AValue);
+    int SelStart() const { return FSelStart; }
+    void SetSelStart(int AValue) { FSelStart = AValue; }
+    int SelEnd() const { return FSelEnd; }
+    void SetSelEnd(int AValue) { FSelEnd = AValue; }
+    bool ShowSelRange() const { return FShowSelRange; }
+    void SetShowSelRange(bool AValue) { FShowSelRange = AValue; }
+    bool SliderVisible() const { return FSliderVisible; }
+    void SetSliderVisible(bool AValue) { FSliderVisible = AValue; }
+    int ThumbLength() const { return FThumbLength; }
+    void SetThumbLength(int AValue) { FThumbLength = AValue; }
+    TNotifyEvent OnChange() const { return FOnChange; }
+    void SetOnChange(const TNotifyEvent& AEvent) { FOnChange = AEvent; }
+
+    void Loaded() override;
+
+protected:
+    // Runs OnChange.
+    virtual void Changed();
+
+private:
+    void SetRange(int AMin, int AMax);
+
+    TNotifyEvent FOnChange;
+    int FMin = 0;
+    int FMax = 10;
+    int FPosition = 0;
+    int FFrequency = 1;
+    int FLineSize = 1;
+    int FPageSize = 2;
+    int FSelStart = 0;
+    int FSelEnd = 0;
+    int FThumbLength = 20;
+    TTrackBarOrientation FOrientation = trHorizontal;
+    TTickMark FTickMarks = tmBottomRight;
+    TTickStyle FTickStyle = tsAuto;
+    TPositionToolTip FPositionToolTip = ptNone;
+    TTrackBarScalePos FScalePos = trTop;
+    bool FReversed = false;
+    bool FShowSelRange = true;
+    bool FSliderVisible = true;
 };
 
 // Registers the classes of this unit (safe to call twice).

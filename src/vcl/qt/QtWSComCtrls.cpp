@@ -1,11 +1,14 @@
-// Peers of page controls, their sheets, status bars and tool bars.
+// Peers of page controls, their sheets, status bars, tool bars, progress
+// bars and track bars.
 #include "vcl/qt/QtWSComCtrls_p.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionToolButton>
@@ -287,6 +290,76 @@ void TQtWSToolButton::UpdateState()
     button->setCheckable(model.Style() == tbsCheck);
     button->setChecked(model.Down());
     static_cast<TDropDownButton*>(button)->SetDropDown(model.Style() == tbsDropDown);
+}
+
+// ---------------------------------------------------------------------------
+// Progress bars and track bars
+
+QWidget* TQtWSProgressBar::CreateWidget(QWidget* AParent) { return new QProgressBar(AParent); }
+
+void TQtWSProgressBar::UpdateState()
+{
+    auto* bar = static_cast<QProgressBar*>(Widget());
+    const TProgressBar& model = ProgressBar();
+    // A marquee bar runs without a range.
+    if (model.Style() == pbstMarquee)
+        bar->setRange(0, 0);
+    else
+        bar->setRange(model.Min(), model.Max());
+    bar->setValue(model.Position());
+    const TProgressBarOrientation orientation = model.Orientation();
+    const bool vertical = orientation == pbVertical || orientation == pbTopDown;
+    bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    bar->setInvertedAppearance(orientation == pbRightToLeft || orientation == pbTopDown);
+    bar->setTextVisible(model.BarShowText());
+}
+
+void TQtWSProgressBar::UpdateColor()
+{
+    auto* bar = static_cast<QProgressBar*>(Widget());
+    const TProgressBar& model = ProgressBar();
+    QPalette palette = bar->palette();
+    if (model.BarColor() != clDefault)
+        palette.setColor(QPalette::Highlight, ToQColor(model.BarColor()));
+    if (model.BackgroundColor() != clDefault)
+        palette.setColor(QPalette::Base, ToQColor(model.BackgroundColor()));
+    bar->setPalette(palette);
+}
+
+QWidget* TQtWSTrackBar::CreateWidget(QWidget* AParent)
+{
+    auto* slider = new QSlider(AParent);
+    QObject::connect(slider, &QSlider::valueChanged, slider, [this](int AValue) {
+        if (AValue != TrackBar().Position())
+            WriteToModel(TChange::State, [&] { TrackBar().SetPosition(AValue); });
+    });
+    return slider;
+}
+
+void TQtWSTrackBar::UpdateState()
+{
+    auto* slider = static_cast<QSlider*>(Widget());
+    QSignalBlocker blocker(slider);
+    const TTrackBar& model = TrackBar();
+    slider->setRange(model.Min(), model.Max());
+    slider->setValue(model.Position());
+    slider->setSingleStep(model.LineSize());
+    slider->setPageStep(model.PageSize());
+    const bool vertical = model.Orientation() == trVertical;
+    slider->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    // The classic vertical bar has its Min at the top, Qt's at the bottom.
+    slider->setInvertedAppearance(vertical != model.Reversed());
+    slider->setInvertedControls(vertical);
+    QSlider::TickPosition ticks = QSlider::NoTicks;
+    if (model.TickStyle() != tsNone) {
+        switch (model.TickMarks()) {
+        case tmBottomRight: ticks = QSlider::TicksBelow; break;  // TicksRight when vertical
+        case tmTopLeft: ticks = QSlider::TicksAbove; break;
+        case tmBoth: ticks = QSlider::TicksBothSides; break;
+        }
+    }
+    slider->setTickPosition(ticks);
+    slider->setTickInterval(model.Frequency());
 }
 
 }  // namespace vcl::qt

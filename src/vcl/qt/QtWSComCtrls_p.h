@@ -9,6 +9,8 @@
 //   TQtWSToolBar      TToolBar      a framed row (QToolBar-like) whose
 //                                   buttons lie at the model's bounds
 //   TQtWSToolButton   TToolButton   QToolButton, auto-raised on a flat bar
+//   TQtWSProgressBar  TProgressBar  QProgressBar (no range for a marquee)
+//   TQtWSTrackBar     TTrackBar     QSlider; the user's move sets Position
 #pragma once
 
 #include "vcl/controls/ComCtrls.h"
@@ -95,6 +97,31 @@ protected:
 
 private:
     TToolButton& Button() const { return static_cast<TToolButton&>(Control()); }
+};
+
+class TQtWSProgressBar : public TQtControlPeer {
+public:
+    explicit TQtWSProgressBar(TProgressBar& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateState() override;
+    void UpdateColor() override;
+
+private:
+    TProgressBar& ProgressBar() const { return static_cast<TProgressBar&>(Control()); }
+};
+
+class TQtWSTrackBar : public TQtControlPeer {
+public:
+    explicit TQtWSTrackBar(TTrackBar& AControl) : TQtControlPeer(AControl) {}
+
+protected:
+    QWidget* CreateWidget(QWidget* AParent) override;
+    void UpdateState() override;
+
+private:
+    TTrackBar& TrackBar() const { return static_cast<TTrackBar&>(Control()); }
 };
 
 }  // namespace vcl::qt

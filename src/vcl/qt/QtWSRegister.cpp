@@ -64,6 +64,8 @@ void RegisterQtWSComponents()
     RegisterWSComponent(TCustomStatusBar::StaticClass(), MakePeer<TQtWSStatusBar, TCustomStatusBar>);
     RegisterWSComponent(TToolBar::StaticClass(), MakePeer<TQtWSToolBar, TToolBar>);
     RegisterWSComponent(TToolButton::StaticClass(), MakePeer<TQtWSToolButton, TToolButton>);
+    RegisterWSComponent(TProgressBar::StaticClass(), MakePeer<TQtWSProgressBar, TProgressBar>);
+    RegisterWSComponent(TTrackBar::StaticClass(), MakePeer<TQtWSTrackBar, TTrackBar>);
 
     RegisterWSComponent(TCustomDrawGrid::StaticClass(), MakePeer<TQtWSDrawGrid, TCustomDrawGrid>);
     RegisterWSComponent(TCustomDBGrid::StaticClass(), MakePeer<TQtWSDBGrid, TCustomDBGrid>);
