@@ -5,26 +5,62 @@
 
 namespace vcl {
 
+namespace {
+
+__extension__ using TUint128 = unsigned __int128;
+
+// The 128-bit product of A and B, its halves folded into one.
+std::uint64_t Mum(std::uint64_t A, std::uint64_t B)
+{
+    const TUint128 product = static_cast<TUint128>(A) * B;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+std::uint64_t Read64(const unsigned char* AAt)
+{
+    std::uint64_t word;
+    std::memcpy(&word, AAt, 8);
+    return word;
+}
+
+std::uint64_t Read32(const unsigned char* AAt)
+{
+    std::uint32_t word;
+    std::memcpy(&word, AAt, 4);
+    return word;
+}
+
+}  // namespace
+
 std::uint64_t HashText(std::string_view AText)
 {
-    constexpr std::uint64_t kMul1 = 0xBF58476D1CE4E5B9ull, kMul2 = 0x94D049BB133111EBull;
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ (AText.size() * kMul2);
-    const char* p = AText.data();
-    std::size_t n = AText.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * kMul1;
-        h ^= h >> 29;
+    // Sixteen bytes to a multiplication; the last sixteen (or fewer) read
+    // as words that may overlap what came before, so that no byte is read
+    // one at a time and nothing is read outside the text.
+    constexpr std::uint64_t kSecret0 = 0xa0761d6478bd642full, kSecret1 = 0xe7037ed1a0b428dbull;
+    const auto* p = reinterpret_cast<const unsigned char*>(AText.data());
+    const std::size_t n = AText.size();
+    std::uint64_t seed = kSecret0;
+    std::uint64_t a = 0, b = 0;
+    if (n <= 16) {
+        if (n >= 4) {
+            const std::size_t step = (n >> 3) << 2;
+            a = (Read32(p) << 32) | Read32(p + step);
+            b = (Read32(p + n - 4) << 32) | Read32(p + n - 4 - step);
+        } else if (n > 0) {
+            a = (std::uint64_t{p[0]} << 16) | (std::uint64_t{p[n >> 1]} << 8) | p[n - 1];
+        }
+    } else {
+        std::size_t left = n;
+        while (left > 16) {
+            seed = Mum(Read64(p) ^ kSecret1, Read64(p + 8) ^ seed);
+            p += 16;
+            left -= 16;
+        }
+        a = Read64(p + left - 16);
+        b = Read64(p + left - 8);
     }
-    if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        h = (h ^ word) * kMul1;
-        h ^= h >> 29;
-    }
-    h *= kMul2;
-    return h ^ (h >> 32);
+    return Mum(kSecret1 ^ n, Mum(a ^ kSecret1, b ^ seed));
 }
 
 TKeyTable::TKeyTable(std::size_t ACount)
