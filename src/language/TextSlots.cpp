@@ -96,8 +96,9 @@ public:
 
     // AReadBack: what AGet answers right after ASet(s), when it is not the
     // short string of s.
-    template <class Get, class Set>
-    void Add(TComponent& AComponent, std::string AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
+    // AProperty: a std::string or a literal, written into the slot once.
+    template <class Name, class Get, class Set>
+    void Add(TComponent& AComponent, Name&& AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
              bool AGridTitle = false, int AReadsResultOf = -1,
              std::function<std::string(const std::string&)> AReadBack = {}, TTextSlot::TView AView = nullptr)
     {
@@ -106,7 +107,7 @@ public:
         slot.Component = &AComponent;
         if (FWithPaths)
             slot.Path = PathOf(AComponent) + '.' + AProperty;
-        slot.Property = std::move(AProperty);
+        slot.Property = std::forward<Name>(AProperty);
         slot.LookUpEmpty = ALookUpEmpty;
         slot.GridTitle = AGridTitle;
         slot.Get = std::move(AGet);
