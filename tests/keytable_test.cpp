@@ -22,6 +22,8 @@ TEST(KeyTable, NumbersEachTextOnceInTheOrderFirstAddedAcrossGrowth)
         texts.push_back(Text(i));
     TKeyTable table(4);  // made small: it grows many times
     for (int i = 0; i < kTexts; ++i) {
+        if (i == kTexts / 2)
+            table.Reserve(2 * kTexts);  // rehashed with half the texts in it
         EXPECT_EQ(table.Add(texts[static_cast<std::size_t>(i)]), static_cast<std::uint32_t>(i));
         EXPECT_EQ(table.Add(texts[static_cast<std::size_t>(i / 2)]), static_cast<std::uint32_t>(i / 2));
     }

@@ -309,8 +309,13 @@ void TBatchedRun::LookUp(TComponent* ARoot)
     // Paths cost a walk up the tree for each component: made here only for
     // an observer, else for the texts not found (SlotPath).
     CollectTextSlots(ARoot, FDialog.Options(), static_cast<bool>(RunObserver()), FSlots, [&](std::size_t i) {
-        if (FReads.capacity() < FSlots.capacity())
+        if (FReads.capacity() < FSlots.capacity()) {
             FReads.reserve(FSlots.capacity());
+            // The walk makes room for three slots a component; mostly one
+            // is looked up, and its key is new to a first run.
+            if (FOutcomes.Size() == 0)
+                FOutcomes.Reserve(FSlots.capacity() / 3);
+        }
         TRead& read = FReads.emplace_back();
         if (const int earlier = FSlots[i].ReadsResultOf; earlier >= 0 && static_cast<std::size_t>(earlier) < i) {
             const int round = read.Round = FReads[static_cast<std::size_t>(earlier)].Round + 1;

@@ -81,6 +81,12 @@ public:
             FOutcomes.emplace_back();
         return id;
     }
+    // Room for AMore keys besides those known.
+    void Reserve(std::size_t AMore)
+    {
+        FKeys.Reserve(FKeys.Size() + AMore);
+        FOutcomes.reserve(FOutcomes.size() + AMore);
+    }
     std::string_view Key(std::uint32_t AId) const { return FKeys.Key(AId); }
     const std::optional<std::string>& Outcome(std::uint32_t AId) const { return FOutcomes[AId]; }
     std::optional<std::string>& Outcome(std::uint32_t AId) { return FOutcomes[AId]; }

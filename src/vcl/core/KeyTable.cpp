@@ -100,18 +100,8 @@ std::uint32_t TKeyTable::Add(std::string_view AKey, TTextStore& AStore)
 std::uint32_t TKeyTable::Insert(std::string_view AKey, std::uint64_t AHash)
 {
     // Kept at most half full: grown before it is more.
-    if ((FKeys.size() + 1) * 2 > FSlots.size()) {
-        std::vector<TSlot> old = std::move(FSlots);
-        FSlots.assign(old.size() * 2, TSlot{});
-        FMask = FSlots.size() - 1;
-        for (const TSlot& entry : old)
-            if (entry.Id != kNone) {
-                std::size_t k = entry.Hash & FMask;
-                while (FSlots[k].Id != kNone)
-                    k = (k + 1) & FMask;
-                FSlots[k] = entry;
-            }
-    }
+    if ((FKeys.size() + 1) * 2 > FSlots.size())
+        Rehash(FSlots.size() * 2);
     std::size_t i = AHash & FMask;
     while (FSlots[i].Id != kNone)
         i = (i + 1) & FMask;
@@ -119,6 +109,30 @@ std::uint32_t TKeyTable::Insert(std::string_view AKey, std::uint64_t AHash)
     FSlots[i].Id = static_cast<std::uint32_t>(FKeys.size());
     FKeys.push_back(AKey);
     return FSlots[i].Id;
+}
+
+void TKeyTable::Rehash(std::size_t ASize)
+{
+    std::vector<TSlot> old = std::move(FSlots);
+    FSlots.assign(ASize, TSlot{});
+    FMask = FSlots.size() - 1;
+    for (const TSlot& entry : old)
+        if (entry.Id != kNone) {
+            std::size_t k = entry.Hash & FMask;
+            while (FSlots[k].Id != kNone)
+                k = (k + 1) & FMask;
+            FSlots[k] = entry;
+        }
+}
+
+void TKeyTable::Reserve(std::size_t ACount)
+{
+    std::size_t size = FSlots.size();
+    while (size < ACount * 2)
+        size *= 2;
+    if (size > FSlots.size())
+        Rehash(size);
+    FKeys.reserve(ACount);
 }
 
 std::uint32_t TKeyTable::Find(std::string_view AKey) const

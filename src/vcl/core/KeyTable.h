@@ -40,6 +40,8 @@ public:
     // As Add; a new key is copied into AStore first, so that the table
     // keeps a view of the copy.
     std::uint32_t Add(std::string_view AKey, TTextStore& AStore);
+    // Room for ACount keys in all, made now: no growth until there are more.
+    void Reserve(std::size_t ACount);
     // The number of AKey, or kNone.
     std::uint32_t Find(std::string_view AKey) const;
     std::size_t Size() const { return FKeys.size(); }
@@ -51,6 +53,7 @@ private:
         std::uint32_t Id = kNone;
     };
     std::uint32_t Insert(std::string_view AKey, std::uint64_t AHash);
+    void Rehash(std::size_t ASize);
     std::vector<TSlot> FSlots;
     std::size_t FMask = 0;
     std::vector<std::string_view> FKeys;
