@@ -37,8 +37,6 @@
 // that counter and the catalog's list of its columns and indexes.
 #include "vcl/db/PgEngine_p.h"
 
-#include "vcl/core/KeyTable.h"
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -1747,17 +1745,15 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
     std::vector<std::string_view> distinct;
     std::vector<std::uint32_t> place(AKeys.size(), TKeyTable::kNone);
     std::size_t emptyKey = TKeyTable::kNone;
-    {
-        TKeyTable seen(AKeys.size());
-        for (std::size_t i = 0; i < AKeys.size(); ++i) {
-            if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
-                continue;
-            place[i] = seen.Add(AKeys[i]);
-            if (place[i] == distinct.size()) {
-                distinct.push_back(AKeys[i]);
-                if (AEmptyThroughFirst && AKeys[i].empty() && indexes.size() > 1)
-                    emptyKey = place[i];
-            }
+    TKeyTable seen(AKeys.size());
+    for (std::size_t i = 0; i < AKeys.size(); ++i) {
+        if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
+            continue;
+        place[i] = seen.Add(AKeys[i]);
+        if (place[i] == distinct.size()) {
+            distinct.push_back(AKeys[i]);
+            if (AEmptyThroughFirst && AKeys[i].empty() && indexes.size() > 1)
+                emptyKey = place[i];
         }
     }
     std::vector<std::optional<std::string>> texts(distinct.size());
@@ -1782,7 +1778,7 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
                                   std::max(5.0, 2.0 * std::log2(rows + 2) - 11) *
                                   (1.0 + 0.1 * static_cast<double>(indexes.size() - 1));
         if (exact && rows >= 0 && passCost < searchCost)
-            ScanTexts(indexes, distinct, emptyKey, ATarget, texts);
+            ScanTexts(indexes, seen, emptyKey, ATarget, texts);
         else
             SearchTexts(indexes, distinct, emptyKey, ATarget, texts);
     }
@@ -1908,8 +1904,8 @@ void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std
     }
 }
 
-void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
-                         std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts)
+void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyTable& AKeys, std::size_t AEmptyKey,
+                         int ATarget, std::vector<std::optional<std::string>>& ATexts)
 {
     // Every row's target and key columns (each once), in binary: a text's
     // bytes as they stand, a tid in six bytes. Each index's first key
@@ -1934,23 +1930,38 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     statement.ResultFormat = binaryResult ? 1 : 0;
     const TPgResult found = SendLookup(searching, statement);
     // The best (index, place) found so far for each key, and its row.
-    std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.size(), {-1, 0});
-    std::vector<int> bestRow(AKeys.size(), -1);
+    std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.Size(), {-1, 0});
+    std::vector<int> bestRow(AKeys.Size(), -1);
     const PGresult* result = found.Get();
     const int rows = found.Rows();
+    // A bit per length, first and last byte of a text: a value whose bit
+    // no key has is none of them, known before its hash is.
+    constexpr unsigned kSieveBits = 4096;
+    const auto sieveBit = [](const char* AText, std::size_t ALength) {
+        return ALength == 0 ? 0u
+                            : (static_cast<unsigned>(ALength) * 131u + static_cast<unsigned char>(AText[0]) * 31u +
+                               static_cast<unsigned char>(AText[ALength - 1])) %
+                                  kSieveBits;
+    };
     // Through the indexes from AFirst on, for the keys of AIds (their
-    // places in AKeys: APlaces, or the same).
-    const auto match = [&](const TKeyTable& AIds, const std::vector<std::uint32_t>* APlaces, std::size_t AFirst,
-                           std::size_t AEnd) {
+    // places in AKeys: APlaces, or the same), past ASieve when given.
+    const auto match = [&](const TKeyTable& AIds, const std::vector<std::uint32_t>* APlaces,
+                           const std::vector<std::uint64_t>* ASieve, std::size_t AFirst, std::size_t AEnd) {
         for (int r = 0; r < rows; ++r) {
             std::int64_t tid = -1;
             for (std::size_t i = AFirst; i < AEnd; ++i) {
                 const int col = keyCols[i];
-                const int length = PQgetlength(result, r, col);
+                const auto length = static_cast<std::size_t>(PQgetlength(result, r, col));
                 // A null reads as an empty value.
                 if (length == 0 && PQgetisnull(result, r, col))
                     continue;
-                std::uint32_t k = AIds.Find({PQgetvalue(result, r, col), static_cast<std::size_t>(length)});
+                const char* value = PQgetvalue(result, r, col);
+                if (ASieve) {
+                    const unsigned bit = sieveBit(value, length);
+                    if (((*ASieve)[bit / 64] >> (bit % 64) & 1) == 0)
+                        continue;
+                }
+                std::uint32_t k = AIds.Find({value, length});
                 if (k == TKeyTable::kNone)
                     continue;
                 if (APlaces)
@@ -1968,25 +1979,25 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::
     // The first index's column for every key, then the others' for the
     // keys it lacks alone (and not the empty key): most keys end at the
     // first, and a table of the few left answers faster.
-    {
-        TKeyTable ids(AKeys.size());
-        for (std::string_view key : AKeys)
-            ids.Add(key);
-        match(ids, nullptr, 0, 1);
-    }
+    match(AKeys, nullptr, nullptr, 0, 1);
     if (keyCols.size() > 1) {
         std::vector<std::uint32_t> left;
-        for (std::uint32_t k = 0; k < AKeys.size(); ++k)
+        for (std::uint32_t k = 0; k < AKeys.Size(); ++k)
             if (bestRow[k] < 0 && k != AEmptyKey)
                 left.push_back(k);
         if (!left.empty()) {
             TKeyTable ids(left.size());
-            for (const std::uint32_t k : left)
-                ids.Add(AKeys[k]);
-            match(ids, &left, 1, keyCols.size());
+            std::vector<std::uint64_t> sieve(kSieveBits / 64, 0);
+            for (const std::uint32_t k : left) {
+                const std::string_view key = AKeys.Key(k);
+                ids.Add(key);
+                const unsigned bit = sieveBit(key.data(), key.size());
+                sieve[bit / 64] |= std::uint64_t{1} << (bit % 64);
+            }
+            match(ids, &left, &sieve, 1, keyCols.size());
         }
     }
-    for (std::size_t k = 0; k < AKeys.size(); ++k) {
+    for (std::size_t k = 0; k < AKeys.Size(); ++k) {
         if (bestRow[k] < 0)
             continue;
         if (found.IsNull(bestRow[k], 1))

@@ -30,6 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "vcl/core/KeyTable.h"
 #include "vcl/db/Engine_p.h"
 
 namespace vcl::detail {
@@ -259,8 +260,8 @@ private:
     // here, which costs less when the table is small against the keys.
     void SearchTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
                      std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts);
-    void ScanTexts(const std::vector<const TIndex*>& AIndexes, const std::vector<std::string_view>& AKeys,
-                   std::size_t AEmptyKey, int ATarget, std::vector<std::optional<std::string>>& ATexts);
+    void ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyTable& AKeys, std::size_t AEmptyKey,
+                   int ATarget, std::vector<std::optional<std::string>>& ATexts);
     // The facts AFacts as this table's.
     void Adopt(const TPgTableFacts& AFacts);
     TPgTableFacts Facts(const std::string& ASignature) const;
