@@ -335,6 +335,10 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             for (const std::size_t i : laterRounds[round - 1])
                 readSlot(i, round);
         }
+        // The last round's lookup is the run's last read: a server may end
+        // the read transaction in its round trip.
+        if (round == laterRounds.size())
+            FTable.WillEndRead();
         Resolve(keys);
         for (const std::size_t i : searched)
             FRemembered[i] = FReads[i].Key;

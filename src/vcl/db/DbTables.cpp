@@ -399,6 +399,13 @@ bool TTable::CanLookUpBy(const std::string& AIndexName)
     }
 }
 
+void TTable::WillEndRead()
+{
+    CheckActive();
+    if (FReadBatchCount > 0)
+        FEngine->WillEndRead();
+}
+
 void TTable::WantChangeStamp()
 {
     CheckActive();

@@ -148,6 +148,11 @@ class TTable : public TDataSet {
     // batch's next lookup, sparing a server a round trip of its own; it
     // is still that of the batch's snapshot.
     void WantChangeStamp();
+    // Inside a read batch: the next lookup is the batch's last read, whose
+    // round trip may end the batch's transaction on a server (sparing
+    // the commit one of its own). A read after it sees the table as it is
+    // then.
+    void WillEndRead();
 
     class TReadBatch {
     public:

@@ -142,6 +142,10 @@ public:
     // statement, in its round trip, for ChangeStamp to answer. Engines
     // whose stamp costs no round trip of its own read it when asked.
     virtual void WantChangeStamp() {}
+    // Inside a read batch: the next lookup is the batch's last read. An
+    // engine that can, ends the batch's transaction in that lookup's round
+    // trip; a read after it sees the table as it is then.
+    virtual void WillEndRead() {}
 
 protected:
     TTableEngine() = default;

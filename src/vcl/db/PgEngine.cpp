@@ -1640,7 +1640,8 @@ void TPgTable::EndRead() noexcept
         return;
     FStampWanted = false;
     FStamp.reset();
-    if (FInTransaction)
+    FEndWithNext = false;
+    if (std::exchange(FEnded, false) || FInTransaction)
         return;
     // A batch that sent nothing began no transaction.
     if (FConnection.Undefer())
@@ -2036,6 +2037,11 @@ std::string TPgTable::ChangeStamp()
                                             {std::to_string(FTableOid)}));
 }
 
+void TPgTable::WillEndRead()
+{
+    FEndWithNext = FReadDepth == 1 && !FInTransaction && !FWroteInBatch && !FEnded;
+}
+
 void TPgTable::WantChangeStamp()
 {
     FStampWanted = FReadDepth > 0 && !FCounter.empty() && !FStamp;
@@ -2043,22 +2049,36 @@ void TPgTable::WantChangeStamp()
 
 TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& AStatement)
 {
-    std::vector<TPgResult> answers;
-    if (FStampWanted) {
-        FStampWanted = false;
-        const std::string sql = StampSql();
-        const TPgParams params{std::to_string(FTableOid)};
-        static const std::vector<Oid> noTypes;
-        answers = FConnection.Send(AWhile, {{sql, params, noTypes, true}, AStatement});
+    // [the stamp's statement,] the lookup[, the batch's commit]
+    static const TPgParams noParams;
+    static const std::vector<Oid> noTypes;
+    static const std::string commit = "COMMIT";
+    const std::string stampSql = FStampWanted ? StampSql() : std::string();
+    const TPgParams stampParams{std::to_string(FTableOid)};
+    std::vector<TPgStatement> statements;
+    if (FStampWanted)
+        statements.push_back({stampSql, stampParams, noTypes, true});
+    statements.push_back(AStatement);
+    const bool ending = FEndWithNext;
+    if (ending)
+        statements.push_back({commit, noParams, noTypes});
+    const bool stampWanted = std::exchange(FStampWanted, false);
+    FEndWithNext = false;
+    std::vector<TPgResult> answers = FConnection.Send(AWhile, statements);
+    if (stampWanted) {
         if (PQresultStatus(answers.front().Get()) != PGRES_TUPLES_OK)
             FConnection.Fail("Cannot read the change counter of table " + Quoted(FTable), answers.front().Get());
         FStamp = StampOf(answers.front());
-    } else {
-        answers = FConnection.Send(AWhile, {AStatement});
     }
-    if (PQresultStatus(answers.back().Get()) != PGRES_TUPLES_OK)
-        FConnection.Fail(AWhile, answers.back().Get());
-    return std::move(answers.back());
+    TPgResult& found = answers[stampWanted ? 1 : 0];
+    if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
+        FConnection.Fail(AWhile, found.Get());
+    if (ending) {
+        if (PQresultStatus(answers.back().Get()) != PGRES_COMMAND_OK)
+            FConnection.Fail(AWhile, answers.back().Get());
+        FEnded = true;
+    }
+    return std::move(found);
 }
 
 // ---------------------------------------------------------------------------

@@ -238,6 +238,7 @@ public:
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
     void WantChangeStamp() override;
+    void WillEndRead() override;
 
 protected:
     void FetchRows(TDirection ADirection, std::int64_t AFromRowId, std::int64_t AOffset, std::size_t ALimit,
@@ -324,6 +325,8 @@ private:
     bool FLocked = false;        // holds the table's advisory lock
     bool FStampWanted = false;   // the read batch's stamp goes with its next lookup
     std::optional<std::string> FStamp;  // the read batch's stamp, once read
+    bool FEndWithNext = false;  // the read batch's commit goes with its next lookup
+    bool FEnded = false;        // the read batch's transaction ended with a lookup
 };
 
 }  // namespace vcl::detail
