@@ -196,13 +196,33 @@ void TComponent::SetName(const std::string& AName)
 
 namespace {
 
-std::string NameKey(std::string_view AName)
+// The hash of AName with A-Z taken as a-z, the way component names
+// compare (FNV-1a).
+std::size_t NameHash(std::string_view AName)
 {
-    std::string key(AName);
-    for (char& c : key)
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (char c : AName) {
         if (c >= 'A' && c <= 'Z')
             c = char(c + 32);
-    return key;
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 29));
+}
+
+bool SameName(std::string_view A, std::string_view B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (std::size_t i = 0; i < A.size(); ++i) {
+        char a = A[i], b = B[i];
+        if (a >= 'A' && a <= 'Z')
+            a = char(a + 32);
+        if (b >= 'A' && b <= 'Z')
+            b = char(b + 32);
+        if (a != b)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -211,10 +231,49 @@ void TComponent::IndexName(TComponent* AComponent, bool AAdd)
 {
     if (AComponent->FName.empty())
         return;
-    if (AAdd)
-        FNames.emplace(NameKey(AComponent->FName), AComponent);
-    else
-        FNames.erase(NameKey(AComponent->FName));
+    const std::size_t hash = NameHash(AComponent->FName);
+    if (AAdd) {
+        if (2 * (FNameCount + 1) > FNames.size()) {
+            std::vector<TNameEntry> old = std::exchange(FNames, std::vector<TNameEntry>(std::max<std::size_t>(
+                                                                    16, FNames.size() * 2)));
+            const std::size_t mask = FNames.size() - 1;
+            for (const TNameEntry& entry : old) {
+                if (!entry.Component)
+                    continue;
+                std::size_t slot = entry.Hash & mask;
+                while (FNames[slot].Component)
+                    slot = (slot + 1) & mask;
+                FNames[slot] = entry;
+            }
+        }
+        const std::size_t mask = FNames.size() - 1;
+        std::size_t slot = hash & mask;
+        while (FNames[slot].Component)
+            slot = (slot + 1) & mask;
+        FNames[slot] = {hash, AComponent};
+        ++FNameCount;
+        return;
+    }
+    if (FNames.empty())
+        return;
+    const std::size_t mask = FNames.size() - 1;
+    std::size_t slot = hash & mask;
+    while (FNames[slot].Component && FNames[slot].Component != AComponent)
+        slot = (slot + 1) & mask;
+    if (!FNames[slot].Component)
+        return;
+    // Backward shift: each entry after the gap that may stand in it moves
+    // up, so that no probe meets a hole before its entry.
+    for (std::size_t next = (slot + 1) & mask; FNames[next].Component; next = (next + 1) & mask) {
+        const std::size_t home = FNames[next].Hash & mask;
+        if (((next - home) & mask) >= ((next - slot) & mask)) {
+            FNames[slot] = FNames[next];
+            slot = next;
+        }
+    }
+    FNames[slot] = {};
+    if (--FNameCount == 0)
+        std::vector<TNameEntry>().swap(FNames);
 }
 
 void TComponent::SetReference(bool AEnable)
@@ -240,8 +299,14 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
 {
     if (AName.empty())
         return nullptr;
-    const auto it = FNames.find(NameKey(AName));
-    return it == FNames.end() ? nullptr : it->second;
+    if (FNames.empty())
+        return nullptr;
+    const std::size_t hash = NameHash(AName);
+    const std::size_t mask = FNames.size() - 1;
+    for (std::size_t slot = hash & mask; FNames[slot].Component; slot = (slot + 1) & mask)
+        if (FNames[slot].Hash == hash && SameName(FNames[slot].Component->FName, AName))
+            return FNames[slot].Component;
+    return nullptr;
 }
 
 void TComponent::InsertComponent(TComponent* AComponent)

@@ -144,7 +144,18 @@ private:
     int FDesignTop = 0;
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
-    std::unordered_map<std::string, TComponent*> FNames;  // owned components by lower-case name
+    // The owned components that have a name, by name, case-insensitive:
+    // open addressing over a power-of-two table at most half full, each
+    // entry the hash of the name and the component. A probe compares
+    // hashes and reads a component's name only when they agree, so that
+    // the index of a root that owns many components costs no pointer
+    // chase per step and no allocation per name.
+    struct TNameEntry {
+        std::size_t Hash = 0;
+        TComponent* Component = nullptr;
+    };
+    std::vector<TNameEntry> FNames;
+    std::size_t FNameCount = 0;
     std::vector<TComponent*> FFreeNotifies;
     std::uint8_t FState = 0;
 };
