@@ -37,31 +37,47 @@ using stream::TValueNode;
 // ---------------------------------------------------------------------------
 // TCreatedList
 
-// Watches one component and empties its slot when it goes. One watcher
-// per component keeps every notification list short.
+// Watches the components of a run of slots and empties a slot when its
+// component goes. A watcher per run of kSlotsPerWatch keeps every
+// notification list short (a component's holds one watcher, a watcher's
+// at most that many components) without an object per component.
 class TSlotWatch : public TComponent {
 public:
-    TSlotWatch(std::vector<TComponent*>& AItems, std::size_t ASlot) : TComponent(nullptr), FItems(AItems), FSlot(ASlot)
+    static constexpr std::size_t kSlotsPerWatch = 64;
+
+    TSlotWatch(std::vector<TComponent*>& AItems, std::size_t AFirst)
+        : TComponent(nullptr), FItems(AItems), FFirst(AFirst)
     {
-        FreeNotification(FItems[FSlot]);
     }
-    // Leaves a component that is still there without telling it anything.
+    // Leaves the components that are still there without telling them
+    // anything.
     ~TSlotWatch() override
     {
-        if (TComponent* component = FItems[FSlot])
-            RemoveFreeNotification(component);
+        for (std::size_t slot = FFirst; slot < FEnd; ++slot)
+            if (TComponent* component = FItems[slot])
+                RemoveFreeNotification(component);
+    }
+    // Watches the component in ASlot, the slot after the last watched.
+    void Watch(std::size_t ASlot)
+    {
+        FEnd = ASlot + 1;
+        FreeNotification(FItems[ASlot]);
     }
 
 protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override
     {
-        if (AOperation == TOperation::opRemove && FItems[FSlot] == AComponent)
-            FItems[FSlot] = nullptr;
+        if (AOperation != TOperation::opRemove)
+            return;
+        for (std::size_t slot = FFirst; slot < FEnd; ++slot)
+            if (FItems[slot] == AComponent)
+                FItems[slot] = nullptr;
     }
 
 private:
     std::vector<TComponent*>& FItems;
-    std::size_t FSlot;
+    std::size_t FFirst;
+    std::size_t FEnd = 0;
 };
 
 // The components one read created (or, inherited, read into), each in a
@@ -74,10 +90,13 @@ public:
     // destroys it when it fails.
     std::size_t Add(TComponent* AComponent, bool AOwned = true)
     {
+        const std::size_t slot = FItems.size();
         FItems.push_back(AComponent);
         FOwned.push_back(AOwned);
-        FWatches.push_back(std::make_unique<TSlotWatch>(FItems, FItems.size() - 1));
-        return FItems.size() - 1;
+        if (slot % TSlotWatch::kSlotsPerWatch == 0)
+            FWatches.push_back(std::make_unique<TSlotWatch>(FItems, slot));
+        FWatches.back()->Watch(slot);
+        return slot;
     }
     // The component in ASlot, or nullptr when it is gone.
     TComponent* At(std::size_t ASlot) const { return FItems[ASlot]; }
