@@ -1,5 +1,9 @@
 // The object model's base: ownership, notification, registry, short strings.
 #include <gtest/gtest.h>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "vcl/core/Classes.h"
 
@@ -133,6 +137,57 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner)
     }
     for (const char* name : {"Button\xC3\x97" "1", "\xC2\xA0Panel", "Panel\xE2\x80\x94", "\xFF"})
         EXPECT_THROW(b->SetName(name), EComponentError) << name;
+}
+
+// Many owned components, renamed, freed and named again in an order
+// unlike the one they were named in: each is found by its name in any
+// case, a freed or renamed one's old name finds nothing, and a name can be
+// taken again once it is free.
+TEST(Component, OwnerFindsEachOfManyNamesThroughRenamesAndRemovals)
+{
+    TComponent owner(nullptr);
+    constexpr int kCount = 3000;
+    std::vector<TComponent*> components;
+    for (int i = 0; i < kCount; ++i) {
+        components.push_back(new TComponent(&owner));
+        components.back()->SetName("Item" + std::to_string(i));
+    }
+    std::mt19937 random(7);
+    std::vector<int> order(kCount);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), random);
+    // A third freed, a third renamed, a third kept.
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const int i = order[k];
+        if (k % 3 == 0) {
+            delete components[i];
+            components[i] = nullptr;
+        } else if (k % 3 == 1) {
+            components[i]->SetName("Renamed" + std::to_string(i));
+        }
+    }
+    for (int i = 0; i < kCount; ++i) {
+        const std::string old = "ITEM" + std::to_string(i);
+        if (!components[i]) {
+            EXPECT_EQ(owner.FindComponent(old), nullptr) << i;
+        } else if (components[i]->Name() == "Item" + std::to_string(i)) {
+            EXPECT_EQ(owner.FindComponent(old), components[i]) << i;
+        } else {
+            EXPECT_EQ(owner.FindComponent(old), nullptr) << i;
+            EXPECT_EQ(owner.FindComponent("renamed" + std::to_string(i)), components[i]) << i;
+        }
+    }
+    // The freed ones' names are free again.
+    for (int i = 0; i < kCount; ++i)
+        if (!components[i]) {
+            components[i] = new TComponent(&owner);
+            components[i]->SetName("Item" + std::to_string(i));
+            EXPECT_EQ(owner.FindComponent("item" + std::to_string(i)), components[i]);
+        }
+    EXPECT_EQ(owner.ComponentCount(), kCount);
+    // An unnamed component is not found by the empty name.
+    new TComponent(&owner);
+    EXPECT_EQ(owner.FindComponent(""), nullptr);
 }
 
 TEST(Component, NamingPointsTheOwnersPublishedField)
