@@ -1136,9 +1136,14 @@ void TWinControl::BeginDestroyChildren()
 {
     FDestroyingChildren = true;
     FTabListDying = true;
-    for (int i = 0; i < ComponentCount(); ++i)
-        if (auto* control = dynamic_cast<TWinControl*>(Components(i)))
-            control->FTabListDying = true;
+}
+
+bool TWinControl::TabListDying() const
+{
+    if (FTabListDying)
+        return true;
+    const auto* owner = dynamic_cast<const TWinControl*>(Owner());
+    return owner && owner->FDestroyingChildren;
 }
 
 void TWinControl::RemoveControl(TControl* AControl)
@@ -1151,7 +1156,7 @@ void TWinControl::RemoveControl(TControl* AControl)
         EraseFromEnd(FWinControls, control);
         const auto index = static_cast<std::size_t>(control->FTabIndex);
         const bool placed = index < FTabList.size() && FTabList[index] == control;
-        if (placed && FTabListDying) {
+        if (placed && TabListDying()) {
             // Nobody tabs through this list any more: the last entry fills
             // the gap, and the list still holds every child that is left.
             FTabList[index] = FTabList.back();

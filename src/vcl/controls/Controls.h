@@ -877,7 +877,10 @@ protected:
     // Set by destructors of containers: children leaving cause no layout.
     // The tab lists of this control and of the windowed controls it owns,
     // all freed with it, are no longer kept in order: a child leaving one
-    // costs the same wherever it stands in the tab order.
+    // costs the same wherever it stands in the tab order. The owned ones
+    // are not visited: each asks its owner when a child leaves it
+    // (TabListDying), so that a form freeing thousands of controls makes
+    // no extra pass over them.
     void BeginDestroyChildren();
     void UpdateParentCtl3D();
 
@@ -886,6 +889,9 @@ private:
     void AlignControls();
     void AnchorControls();
     void RenumberTabs(std::size_t AFrom);
+    // Whether FTabList goes with this control or with its owner, so that
+    // a child leaving it need not keep it in order.
+    bool TabListDying() const;
     void FixupTabList();
 
     std::vector<TControl*> FControls;        // non-windowed children
@@ -907,7 +913,7 @@ private:
     bool FParentBackground = true;
     bool FAligning = false;
     bool FDestroyingChildren = false;
-    bool FTabListDying = false;  // freed with its owner: no tab order kept
+    bool FTabListDying = false;  // being freed: no tab order kept
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
     TKeyPressEvent FOnKeyPress;
