@@ -890,7 +890,13 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
         }
     }
     const TValue converted = Convert(*member, ANode);
-    Guard(value.Position, "cannot set " + ANode.DottedName() + ": ", [&] { member->Set(*target, converted); });
+    // The message's prefix is made only when the setter refuses: a large
+    // form sets hundreds of thousands of properties.
+    try {
+        member->Set(*target, converted);
+    } catch (const Exception&) {
+        Guard(value.Position, "cannot set " + ANode.DottedName() + ": ", [] { throw; });
+    }
 }
 
 void TBuilder::ReadCollection(TCollection& ACollection, std::size_t AHolder, std::vector<TPathStep> APath,
