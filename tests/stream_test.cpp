@@ -1276,6 +1276,57 @@ TEST_F(Stream, RoundTripKeepsTheObjects)
 // ---------------------------------------------------------------------------
 // Files
 
+// Edits made in any order, again, or back to the file's own text: each
+// literal ends as its last edit left it, a text set back to the file's
+// keeps the file's bytes, a text the file lacks becomes a line of its own.
+TEST_F(Stream, SourceEditsEndAsTheirLastEditLeftThem)
+{
+    const std::string form = "object Form1: TTestForm\n"
+                             "  Caption = 'Main'\n"
+                             "  object Box1: TTestBox\n"
+                             "    Caption = 'Box'\n"
+                             "    object Button1: TTestControl\n"
+                             "      Caption = #79'k'\n"
+                             "      Hint = 'Press'\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    TSourceMap map;
+    TReadOptions options;
+    options.SourceMap = &map;
+    TTestForm root(nullptr);
+    ReadComponent(TFormSource::Parse(form, "form.dfm"), root, options);
+    const TComponent& box = *root.FindComponent("Box1");
+    const TComponent& button = *root.FindComponent("Button1");
+
+    TSourceEdit edit(map);
+    // Last in the file first, then back up: out of file order.
+    EXPECT_EQ(edit.SetText(button, "Hint", "Tryck"), TEditResult::Replaced);
+    EXPECT_EQ(edit.SetText(button, "Caption", "Okej"), TEditResult::Replaced);
+    EXPECT_EQ(edit.SetText(box, "Caption", "Ruta"), TEditResult::Replaced);
+    EXPECT_EQ(edit.SetText(root, "Caption", "Huvud"), TEditResult::Replaced);
+    // Again: the last edit wins; back to the file's text: its bytes stay.
+    EXPECT_EQ(edit.SetText(box, "Caption", "L\xC3\xA5" "da"), TEditResult::Replaced);
+    EXPECT_EQ(edit.SetText(button, "Caption", "Ok"), TEditResult::Replaced);
+    EXPECT_EQ(edit.SetText(box, "Hint", "Tips"), TEditResult::Added);
+    EXPECT_EQ(edit.Count(), 4u);
+    EXPECT_EQ(edit.Result(), "object Form1: TTestForm\n"
+                             "  Caption = 'Huvud'\n"
+                             "  object Box1: TTestBox\n"
+                             "    Caption = 'L'#229'da'\n"
+                             "    Hint = 'Tips'\n"
+                             "    object Button1: TTestControl\n"
+                             "      Caption = #79'k'\n"
+                             "      Hint = 'Tryck'\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n");
+    // Set back and changed again: replaced once more.
+    EXPECT_EQ(edit.SetText(button, "Caption", "Fint"), TEditResult::Replaced);
+    EXPECT_EQ(edit.Count(), 5u);
+    EXPECT_NE(edit.Result().find("      Caption = 'Fint'\n"), std::string::npos);
+}
+
 TEST_F(Stream, ReadFileGivesTheContentOrAnErrorNamingThePath)
 {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "stream_test_files";

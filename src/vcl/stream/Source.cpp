@@ -361,14 +361,38 @@ std::string TSourceEdit::Literal(std::string_view AText) const
     return out;
 }
 
-template <class TKey>
-void TSourceEdit::Put(std::unordered_map<TKey, TEdit>& AEdits, const TKey& AKey, std::size_t ABegin, std::size_t AEnd,
-                      std::string ABytes)
+void TSourceEdit::Insert(const std::string& AKey, std::size_t AAt, std::string ABytes)
 {
-    auto [it, inserted] = AEdits.try_emplace(AKey, TEdit{ABegin, AEnd, FSerial, {}});
+    auto [it, inserted] = FInsertions.try_emplace(AKey, TEdit{AAt, AAt, FSerial, {}});
     if (inserted)
         ++FSerial;
     it->second.Bytes = std::move(ABytes);
+}
+
+void TSourceEdit::Replace(std::size_t ABegin, std::size_t AEnd, std::string ABytes, bool AKeep)
+{
+    if (!FReplacements.empty() && ABegin <= FFurthest) {
+        if (FReplacementIndex.empty()) {
+            FReplacementIndex.reserve(FReplacements.size());
+            for (std::size_t i = 0; i < FReplacements.size(); ++i)
+                FReplacementIndex.emplace(FReplacements[i].Begin, i);
+        }
+        if (const auto found = FReplacementIndex.find(ABegin); found != FReplacementIndex.end()) {
+            TEdit& edit = FReplacements[found->second];
+            FReplaced += edit.Kept;
+            FReplaced -= AKeep;
+            edit.Kept = AKeep;
+            edit.Bytes = AKeep ? std::string() : std::move(ABytes);
+            return;
+        }
+    }
+    if (AKeep)
+        return;  // never replaced: the file's bytes stay as they are
+    FReplacements.push_back(TEdit{ABegin, AEnd, FSerial++, std::move(ABytes)});
+    FFurthest = std::max(FFurthest, ABegin);
+    ++FReplaced;
+    if (!FReplacementIndex.empty())
+        FReplacementIndex.emplace(ABegin, FReplacements.size() - 1);
 }
 
 TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText)
@@ -377,11 +401,10 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
     if (!node)
         return TEditResult::NotFromFile;
     const auto replace = [&](const TValueNode& AValue) {
-        const std::size_t key = AValue.Position.Offset;
         if (AValue.Kind == TValueKind::String && AValue.Text == AText)
-            FReplacements.erase(key);  // as the file has it: its bytes stay
+            Replace(AValue.Position.Offset, AValue.End, {}, true);  // as the file has it: its bytes stay
         else
-            Put(FReplacements, key, AValue.Position.Offset, AValue.End, Literal(AText));
+            Replace(AValue.Position.Offset, AValue.End, Literal(AText), false);
         return TEditResult::Replaced;
     };
     const auto [name, index] = SplitIndex(AProperty);
@@ -426,7 +449,7 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
     std::string key = std::to_string(node->Position.Offset) + ":" + std::string(index < 0 ? AProperty : name);
     for (char& c : key)
         c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    Put(FInsertions, key, at, at, std::move(line));
+    Insert(key, at, std::move(line));
     return TEditResult::Added;
 }
 
@@ -434,8 +457,9 @@ std::string TSourceEdit::Result() const
 {
     std::vector<const TEdit*> edits;
     edits.reserve(Count());
-    for (const auto& [key, edit] : FReplacements)
-        edits.push_back(&edit);
+    for (const TEdit& edit : FReplacements)
+        if (!edit.Kept)
+            edits.push_back(&edit);
     for (const auto& [key, edit] : FInsertions)
         edits.push_back(&edit);
     std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {

@@ -160,7 +160,7 @@ public:
     // Room for about ACount edits, made at once.
     void Reserve(std::size_t ACount) { FReplacements.reserve(ACount); }
     // How many texts were replaced or added.
-    std::size_t Count() const { return FReplacements.size() + FInsertions.size(); }
+    std::size_t Count() const { return FReplaced + FInsertions.size(); }
     // The source's bytes with every edit applied.
     std::string Result() const;
 
@@ -170,21 +170,29 @@ private:
         std::size_t End;     // Begin for an insertion
         std::size_t Serial;  // insertions at one place keep their order
         std::string Bytes;
+        bool Kept = false;  // a replacement set back to the file's own text: its bytes stay
     };
     // AText as a literal of the file.
     std::string Literal(std::string_view AText) const;
-    // Sets the edit AKey names in AEdits: a replacement of the literal at
-    // ABegin (FReplacements, by its offset) or an insertion (FInsertions).
-    // An edit made again under the same key keeps its first place and order.
-    template <class TKey>
-    void Put(std::unordered_map<TKey, TEdit>& AEdits, const TKey& AKey, std::size_t ABegin, std::size_t AEnd,
-             std::string ABytes);
+    // Sets the insertion AKey names. An edit made again under the same key
+    // keeps its first place and order.
+    void Insert(const std::string& AKey, std::size_t AAt, std::string ABytes);
+    // Replaces the literal from ABegin to AEnd with ABytes, or, AKeep,
+    // keeps the file's bytes there (the text is the file's again).
+    void Replace(std::size_t ABegin, std::size_t AEnd, std::string ABytes, bool AKeep);
 
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
     std::string FIndentStep;  // one level of the file's indentation
     bool FCodes = false;     // characters outside ASCII as #nnn codes
-    std::unordered_map<std::size_t, TEdit> FReplacements;  // by the offset of the literal
+    // Replacements in the order first made: a walk meets the literals in
+    // file order, mostly, so a replacement beyond the furthest so far is a
+    // new one; only when one comes before it is FReplacementIndex (the
+    // literal's offset -> its replacement) made, and kept from then on.
+    std::vector<TEdit> FReplacements;
+    std::unordered_map<std::size_t, std::size_t> FReplacementIndex;
+    std::size_t FFurthest = 0;  // the largest Begin in FReplacements
+    std::size_t FReplaced = 0;  // those of FReplacements not Kept
     std::unordered_map<std::string, TEdit> FInsertions;    // by object and property
     std::size_t FSerial = 0;
 };
