@@ -6,6 +6,7 @@
 #include "vcl/stream/Source.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <utility>
 
@@ -57,7 +58,16 @@ const TPropertyNode* FindPropertyNode(const TObjectNode& ANode, std::string_view
 // The stored list of entries AName ("Items": Items.Strings or Items).
 const TPropertyNode* FindListNode(const TObjectNode& ANode, std::string_view AName)
 {
-    const TPropertyNode* found = FindPropertyNode(ANode, std::string(AName) + ".Strings");
+    constexpr std::string_view kStrings = ".Strings";
+    const TPropertyNode* found = nullptr;
+    for (const TPropertyNode& property : ANode.Properties) {
+        const std::string_view name = property.Name;
+        if (name.size() == AName.size() + kStrings.size() && SameText(name.substr(0, AName.size()), AName) &&
+            SameText(name.substr(AName.size()), kStrings)) {
+            found = &property;
+            break;
+        }
+    }
     if (!found)
         found = FindPropertyNode(ANode, AName);
     return found && found->Value.Kind == TValueKind::List ? found : nullptr;
@@ -311,21 +321,25 @@ TSourceEdit::TSourceEdit(const TSourceMap& AMap) : FMap(AMap)
 
 TSourceEdit::~TSourceEdit() = default;
 
-std::string TSourceEdit::Literal(std::string_view AText) const
+void TSourceEdit::AppendLiteral(std::string& AOut, std::string_view AText) const
 {
-    if (AText.empty())
-        return "''";
+    if (AText.empty()) {
+        AOut += "''";
+        return;
+    }
     const stream::TCodePage* codePage = FMap.Source()->CodePage();
-    std::string out;
     bool quoted = false;
     const auto quote = [&](bool AOpen) {
         if (quoted != AOpen)
-            out += '\'';
+            AOut += '\'';
         quoted = AOpen;
     };
     const auto code = [&](char32_t ACode) {
         quote(false);
-        out += '#' + std::to_string(ACode);
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint32_t>(ACode));
+        AOut += '#';
+        AOut.append(digits, written.ptr);
     };
     for (std::size_t i = 0; i < AText.size();) {
         char32_t c = 0;
@@ -341,15 +355,15 @@ std::string TSourceEdit::Literal(std::string_view AText) const
             code(c);
         } else if (c < 0x80) {
             quote(true);
-            out += character;
+            AOut += character;
             if (c == '\'')
-                out += '\'';
+                AOut += '\'';
         } else if (!FCodes && !codePage) {
             quote(true);
-            out += character;
+            AOut += character;
         } else if (std::string bytes; !FCodes && codePage->FromUtf8(character, bytes)) {
             quote(true);
-            out += bytes;
+            AOut += bytes;
         } else if (c > 0xFFFF) {  // as UTF-16, the way the classic readers take codes
             code(0xD800 + ((c - 0x10000) >> 10));
             code(0xDC00 + ((c - 0x10000) & 0x3FF));
@@ -358,41 +372,16 @@ std::string TSourceEdit::Literal(std::string_view AText) const
         }
     }
     quote(false);
-    return out;
 }
 
 void TSourceEdit::Insert(const std::string& AKey, std::size_t AAt, std::string ABytes)
 {
-    auto [it, inserted] = FInsertions.try_emplace(AKey, TEdit{AAt, AAt, FSerial, {}});
+    auto [it, inserted] = FInsertions.try_emplace(AKey, TEdit{AAt, AAt, FSerial});
     if (inserted)
         ++FSerial;
-    it->second.Bytes = std::move(ABytes);
-}
-
-void TSourceEdit::Replace(std::size_t ABegin, std::size_t AEnd, std::string ABytes, bool AKeep)
-{
-    if (!FReplacements.empty() && ABegin <= FFurthest) {
-        if (FReplacementIndex.empty()) {
-            FReplacementIndex.reserve(FReplacements.size());
-            for (std::size_t i = 0; i < FReplacements.size(); ++i)
-                FReplacementIndex.emplace(FReplacements[i].Begin, i);
-        }
-        if (const auto found = FReplacementIndex.find(ABegin); found != FReplacementIndex.end()) {
-            TEdit& edit = FReplacements[found->second];
-            FReplaced += edit.Kept;
-            FReplaced -= AKeep;
-            edit.Kept = AKeep;
-            edit.Bytes = AKeep ? std::string() : std::move(ABytes);
-            return;
-        }
-    }
-    if (AKeep)
-        return;  // never replaced: the file's bytes stay as they are
-    FReplacements.push_back(TEdit{ABegin, AEnd, FSerial++, std::move(ABytes)});
-    FFurthest = std::max(FFurthest, ABegin);
-    ++FReplaced;
-    if (!FReplacementIndex.empty())
-        FReplacementIndex.emplace(ABegin, FReplacements.size() - 1);
+    it->second.Offset = FText.size();
+    it->second.Length = ABytes.size();
+    FText += ABytes;
 }
 
 TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText)
@@ -401,10 +390,14 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
     if (!node)
         return TEditResult::NotFromFile;
     const auto replace = [&](const TValueNode& AValue) {
-        if (AValue.Kind == TValueKind::String && AValue.Text == AText)
-            Replace(AValue.Position.Offset, AValue.End, {}, true);  // as the file has it: its bytes stay
-        else
-            Replace(AValue.Position.Offset, AValue.End, Literal(AText), false);
+        // A text as the file has it keeps the file's bytes.
+        TEdit& edit = FReplacements.emplace_back(TEdit{AValue.Position.Offset, AValue.End, FSerial++});
+        edit.Kept = AValue.Kind == TValueKind::String && AValue.Text == AText;
+        if (!edit.Kept) {
+            edit.Offset = FText.size();
+            AppendLiteral(FText, AText);
+            edit.Length = FText.size() - edit.Offset;
+        }
         return TEditResult::Replaced;
     };
     const auto [name, index] = SplitIndex(AProperty);
@@ -453,25 +446,57 @@ TEditResult TSourceEdit::SetText(const TComponent& AComponent, std::string_view 
     return TEditResult::Added;
 }
 
+std::vector<const TSourceEdit::TEdit*> TSourceEdit::Standing() const
+{
+    // The replacements by literal, each literal's in the order made.
+    struct TOrder {
+        std::size_t Begin;
+        std::size_t Serial;
+        const TEdit* Edit;
+    };
+    std::vector<TOrder> order;
+    order.reserve(FReplacements.size());
+    for (const TEdit& edit : FReplacements)
+        order.push_back({edit.Begin, edit.Serial, &edit});
+    if (!std::is_sorted(order.begin(), order.end(),
+                        [](const TOrder& a, const TOrder& b) { return a.Begin < b.Begin; }))
+        std::sort(order.begin(), order.end(), [](const TOrder& a, const TOrder& b) {
+            return a.Begin != b.Begin ? a.Begin < b.Begin : a.Serial < b.Serial;
+        });
+    std::vector<TOrder> standing;
+    standing.reserve(order.size() + FInsertions.size());
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t last = i;
+        while (last + 1 < order.size() && order[last + 1].Begin == order[i].Begin)
+            ++last;
+        if (!order[last].Edit->Kept)
+            standing.push_back({order[i].Begin, order[i].Serial, order[last].Edit});
+        i = last + 1;
+    }
+    for (const auto& [key, edit] : FInsertions)
+        standing.push_back({edit.Begin, edit.Serial, &edit});
+    std::sort(standing.begin(), standing.end(), [](const TOrder& a, const TOrder& b) {
+        return a.Begin != b.Begin ? a.Begin < b.Begin : a.Serial < b.Serial;
+    });
+    std::vector<const TEdit*> edits;
+    edits.reserve(standing.size());
+    for (const TOrder& entry : standing)
+        edits.push_back(entry.Edit);
+    return edits;
+}
+
+std::size_t TSourceEdit::Count() const { return Standing().size(); }
+
 std::string TSourceEdit::Result() const
 {
-    std::vector<const TEdit*> edits;
-    edits.reserve(Count());
-    for (const TEdit& edit : FReplacements)
-        if (!edit.Kept)
-            edits.push_back(&edit);
-    for (const auto& [key, edit] : FInsertions)
-        edits.push_back(&edit);
-    std::sort(edits.begin(), edits.end(), [](const TEdit* a, const TEdit* b) {
-        return a->Begin != b->Begin ? a->Begin < b->Begin : a->Serial < b->Serial;
-    });
+    const std::vector<const TEdit*> edits = Standing();
     const std::string& bytes = FMap.Source()->Bytes();
     std::string out;
     out.reserve(bytes.size() + 64 * edits.size());
     std::size_t done = 0;
     for (const TEdit* edit : edits) {
         out.append(bytes, done, edit->Begin - done);
-        out += edit->Bytes;
+        out.append(FText, edit->Offset, edit->Length);
         done = edit->End;
     }
     out.append(bytes, done, std::string::npos);

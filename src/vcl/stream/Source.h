@@ -158,9 +158,13 @@ public:
     TEditResult SetText(const TComponent& AComponent, std::string_view AProperty, std::string_view AText);
 
     // Room for about ACount edits, made at once.
-    void Reserve(std::size_t ACount) { FReplacements.reserve(ACount); }
+    void Reserve(std::size_t ACount)
+    {
+        FReplacements.reserve(ACount);
+        FText.reserve(24 * ACount);
+    }
     // How many texts were replaced or added.
-    std::size_t Count() const { return FReplaced + FInsertions.size(); }
+    std::size_t Count() const;
     // The source's bytes with every edit applied.
     std::string Result() const;
 
@@ -169,31 +173,37 @@ private:
         std::size_t Begin;
         std::size_t End;     // Begin for an insertion
         std::size_t Serial;  // insertions at one place keep their order
-        std::string Bytes;
+        // The new bytes: FText's from Offset, Length of them.
+        std::size_t Offset = 0;
+        std::size_t Length = 0;
         bool Kept = false;  // a replacement set back to the file's own text: its bytes stay
     };
-    // AText as a literal of the file.
-    std::string Literal(std::string_view AText) const;
+    // AText as a literal of the file, appended to AOut.
+    void AppendLiteral(std::string& AOut, std::string_view AText) const;
+    std::string Literal(std::string_view AText) const
+    {
+        std::string out;
+        AppendLiteral(out, AText);
+        return out;
+    }
     // Sets the insertion AKey names. An edit made again under the same key
     // keeps its first place and order.
     void Insert(const std::string& AKey, std::size_t AAt, std::string ABytes);
-    // Replaces the literal from ABegin to AEnd with ABytes, or, AKeep,
-    // keeps the file's bytes there (the text is the file's again).
-    void Replace(std::size_t ABegin, std::size_t AEnd, std::string ABytes, bool AKeep);
+    // The edits that stand, in the order they apply: of the replacements
+    // of one literal the last, in the place of the first.
+    std::vector<const TEdit*> Standing() const;
 
     const TSourceMap& FMap;
     std::string FLineBreak;  // as the file's first line ends
     std::string FIndentStep;  // one level of the file's indentation
     bool FCodes = false;     // characters outside ASCII as #nnn codes
-    // Replacements in the order first made: a walk meets the literals in
-    // file order, mostly, so a replacement beyond the furthest so far is a
-    // new one; only when one comes before it is FReplacementIndex (the
-    // literal's offset -> its replacement) made, and kept from then on.
+    // Every replacement made, in order, the same literal's again: sorted
+    // out once, by the result, so that a large form's edit makes no map.
     std::vector<TEdit> FReplacements;
-    std::unordered_map<std::size_t, std::size_t> FReplacementIndex;
-    std::size_t FFurthest = 0;  // the largest Begin in FReplacements
-    std::size_t FReplaced = 0;  // those of FReplacements not Kept
     std::unordered_map<std::string, TEdit> FInsertions;    // by object and property
+    // The bytes of every edit, one after another: a large form's edit
+    // makes one string, not one per text.
+    std::string FText;
     std::size_t FSerial = 0;
 };
 
