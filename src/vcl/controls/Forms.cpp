@@ -298,7 +298,12 @@ TCustomForm::~TCustomForm()
         // NOTE: a destructor lets nothing escape; DoDestroy reported it.
     }
     BeginDestroyChildren();
-    TCustomForm::DestroyHandle();
+    // Menus get their handles with the form's: a form that has none is not
+    // visited once more for them (each menu frees its own as it goes).
+    if (HandleAllocated())
+        TCustomForm::DestroyHandle();
+    else
+        TScrollingWinControl::DestroyHandle();
     DestroyComponents();
 }
 
