@@ -70,6 +70,11 @@ std::string PathSegment(const TComponent& AComponent, int AIndexInParent = -1)
 
 struct TRule;
 
+// A component a form owns that holds menu items: a main menu, a popup
+// menu or a menu item, by these bits.
+enum : std::uint8_t { kMainMenu = 1, kMenuItem = 2, kPopupMenu = 4 };
+using TOwnedMenu = std::pair<TComponent*, std::uint8_t>;
+
 // The slots of one walk. The walk reaches each control and menu item
 // once; a field's display label is reached once per grid that shows it,
 // so its storage is remembered, and a slot reading what an earlier one
@@ -250,7 +255,8 @@ public:
 
     void Control(TControl& AControl);
     void Controls(TWinControl& AControl);
-    void Menus(TCustomForm& AForm);
+    // The items of the menus a form owns, as SurveyOwned lists them.
+    void Menus(const std::vector<TOwnedMenu>& AMenus);
 
 private:
     // What the walk asks of a control's class: the rule that applies, and
@@ -435,28 +441,18 @@ void TCollector::Controls(TWinControl& AControl)
 
 // Menu items are owned by the form: each item below the top level is
 // reached once, through its parent item; the top level through its menu.
-void TCollector::Menus(TCustomForm& AForm)
+void TCollector::Menus(const std::vector<TOwnedMenu>& AMenus)
 {
     const auto items = [this](TMenuItem& AParent) {
         for (int i = 0, n = AParent.Count(); i < n; ++i)
             CaptionAndHint(*AParent.Items(i));
     };
-    // The class tests run once per class, as for controls (FactsOf).
-    enum : std::uint8_t { kMainMenu = 1, kMenuItem = 2, kPopupMenu = 4 };
-    std::unordered_map<const TClassInfo*, std::uint8_t> kinds;
-    const int count = AForm.ComponentCount();
-    for (int i = 0; i < count; ++i) {
-        TComponent* component = AForm.Components(i);
-        const auto [kind, isNew] = kinds.try_emplace(&component->ClassType());
-        if (isNew)
-            kind->second = static_cast<std::uint8_t>((dynamic_cast<TMainMenu*>(component) ? kMainMenu : 0) |
-                                                     (dynamic_cast<TMenuItem*>(component) ? kMenuItem : 0) |
-                                                     (dynamic_cast<TPopupMenu*>(component) ? kPopupMenu : 0));
-        if ((kind->second & kMainMenu) && Accepts(acceptTMainMenu))
+    for (const auto& [component, kind] : AMenus) {
+        if ((kind & kMainMenu) && Accepts(acceptTMainMenu))
             items(*static_cast<TMainMenu*>(component)->Items());
-        if ((kind->second & kMenuItem) && Accepts(acceptTMainMenu))
+        if ((kind & kMenuItem) && Accepts(acceptTMainMenu))
             items(*static_cast<TMenuItem*>(component));
-        if ((kind->second & kPopupMenu) && Accepts(acceptTPopupMenu))
+        if ((kind & kPopupMenu) && Accepts(acceptTPopupMenu))
             items(*static_cast<TPopupMenu*>(component)->Items());
     }
 }
@@ -471,14 +467,42 @@ std::size_t OwnedTree(const TComponent& AOwner)
     return count;
 }
 
+// One pass over what ARoot owns, so that a large form's components are
+// visited once before the walk, not once a question: how many components
+// lie below ARoot in ownership, and, AMenus, which of those a form owns
+// are menus or menu items, in order, with their kind.
+std::size_t SurveyOwned(const TComponent& ARoot, std::vector<TOwnedMenu>* AMenus)
+{
+    // The class tests run once per class, as for controls (FactsOf).
+    std::unordered_map<const TClassInfo*, std::uint8_t> kinds;
+    std::size_t count = 1;
+    for (int i = 0, n = ARoot.ComponentCount(); i < n; ++i) {
+        TComponent* component = ARoot.Components(i);
+        count += OwnedTree(*component);
+        if (!AMenus)
+            continue;
+        const auto [kind, isNew] = kinds.try_emplace(&component->ClassType());
+        if (isNew)
+            kind->second = static_cast<std::uint8_t>((dynamic_cast<TMainMenu*>(component) ? kMainMenu : 0) |
+                                                     (dynamic_cast<TMenuItem*>(component) ? kMenuItem : 0) |
+                                                     (dynamic_cast<TPopupMenu*>(component) ? kPopupMenu : 0));
+        if (kind->second)
+            AMenus->emplace_back(component, kind->second);
+    }
+    return count;
+}
+
 }  // namespace
 
 void CollectTextSlots(TComponent* ARoot, TControlTypeOptions AOptions, bool AWithPaths,
                       std::vector<TTextSlot>& AInto, const std::function<void(std::size_t)>& AOnSlot)
 {
-    TCollector collector(AOptions, ARoot ? OwnedTree(*ARoot) : 0, AWithPaths, AInto, AOnSlot);
-    if (auto* form = dynamic_cast<TForm*>(ARoot))
-        collector.Menus(*form);
+    auto* form = dynamic_cast<TForm*>(ARoot);
+    std::vector<TOwnedMenu> menus;
+    TCollector collector(AOptions, ARoot ? SurveyOwned(*ARoot, form ? &menus : nullptr) : 0, AWithPaths, AInto,
+                         AOnSlot);
+    if (form)
+        collector.Menus(menus);
     if (auto* windowed = dynamic_cast<TWinControl*>(ARoot))
         collector.Controls(*windowed);
     if (auto* label = dynamic_cast<TLabel*>(ARoot); label && collector.Accepts(acceptTLabel))
