@@ -12,6 +12,7 @@ TModalResult MessageDlg(std::string_view AMessage, TMsgDlgType AType, TMsgDlgBut
 void ShowMessage(std::string_view AMessage) { MessageDlg(AMessage, mtCustom, TMsgDlgButtons{mbOK}, 0); }
 
 VCL_BEGIN_CLASS(TCommonDialog)
+    VCL_PROP_BOOL(Ctl3D, true)
     VCL_PROP_EVENT(OnClose)
     VCL_PROP_EVENT(OnShow)
 VCL_END_CLASS()

@@ -44,6 +44,10 @@ class TCommonDialog : public TComponent {
 
     int HelpContext() const { return FHelpContext; }
     void SetHelpContext(int AValue) { FHelpContext = AValue; }
+    // The classic three-dimensional look; kept as written, Qt's dialogs
+    // have their own.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool AValue) { FCtl3D = AValue; }
     // Run as the dialog comes up and after it went, whatever the answer.
     TNotifyEvent OnShow() const { return FOnShow; }
     void SetOnShow(const TNotifyEvent& AEvent) { FOnShow = AEvent; }
@@ -55,6 +59,7 @@ class TCommonDialog : public TComponent {
 
 private:
     int FHelpContext = 0;
+    bool FCtl3D = true;
     TNotifyEvent FOnShow;
     TNotifyEvent FOnClose;
 };
