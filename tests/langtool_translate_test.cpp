@@ -157,6 +157,64 @@ TEST_F(LangtoolTranslate, ToolBarChildrenFollowTheirOwnRules)
     EXPECT_EQ(strict.Out, result.Out);
 }
 
+// The file, colour and grid classes, progress and track bars as the
+// classic designers write them: read strictly, they are known; translated,
+// only the button's texts change, every other byte stays (lists, sets,
+// designer positions of the dialogs). Their own texts (a dialog's title
+// and filter, a grid's hint) are not relabelled though the table has them.
+TEST_F(LangtoolTranslate, DialogsGridsAndBarsKeepTheirBytes)
+{
+    MakeTranslationTable(FFolder.Folder(), "MORE", {"ENG", "SWE"},
+                         {{"Open", "\xC3\x96ppna"}, {"Pictures", "Bilder"}, {"Cells", "Celler"}});
+    const std::string form = "object Form1: TForm\r\n"
+                             "  object Button1: TButton\r\n"
+                             "    Caption = 'Open'\r\n"
+                             "  end\r\n"
+                             "  object StringGrid1: TStringGrid\r\n"
+                             "    ColCount = 3\r\n"
+                             "    Hint = 'Cells'\r\n"
+                             "    Options = [goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goEditing,"
+                             " goRowHighlight]\r\n"
+                             "    ColWidths = (\r\n"
+                             "      64\r\n"
+                             "      $80\r\n"
+                             "      64)\r\n"
+                             "  end\r\n"
+                             "  object TrackBar1: TTrackBar\r\n"
+                             "    Max = 20\r\n"
+                             "    Position = 5\r\n"
+                             "    TickStyle = tsManual\r\n"
+                             "  end\r\n"
+                             "  object ProgressBar1: TProgressBar\r\n"
+                             "    Step = 1\r\n"
+                             "  end\r\n"
+                             "  object OpenDialog1: TOpenDialog\r\n"
+                             "    Filter = 'Pictures|*.png'\r\n"
+                             "    Options = [ofHideReadOnly, ofFileMustExist, ofEnableSizing]\r\n"
+                             "    Title = 'Open'\r\n"
+                             "    Left = 24\r\n"
+                             "    Top = 8\r\n"
+                             "  end\r\n"
+                             "  object ColorDialog1: TColorDialog\r\n"
+                             "    Ctl3D = True\r\n"
+                             "    CustomColors.Strings = (\r\n"
+                             "      'ColorA=FFFFFF')\r\n"
+                             "  end\r\n"
+                             "end\r\n";
+    std::ofstream(FFolder.Path() / "more.dfm", std::ios::binary) << form;
+    std::string expected = form;
+    expected.replace(expected.find("'Open'"), 6, "#214'ppna'");
+    for (const char* mode : {"--strict", "--tolerant"}) {
+        std::vector<std::string> args = {"translate", "more.dfm", "--database", FFolder.Path().string(),
+                                         "--table",   "MORE",     "--run",      "SWE"};
+        if (std::string(mode) == "--strict")
+            args.push_back(mode);
+        const TProcessResult result = RunProgram(kLangtool, args, FFolder.Path().string());
+        EXPECT_EQ(result.ExitCode, 0) << mode << ": " << result.Err;
+        EXPECT_EQ(result.Out, expected) << mode;
+    }
+}
+
 TEST_F(LangtoolTranslate, BadUsageAndUnreadableForms)
 {
     struct TCase {
