@@ -808,6 +808,47 @@ TEST_P(Engines, CreateTableMakesFieldsAndIndexesAndNeverOverwrites)
     EXPECT_EQ(Db.Objects(), before);
 }
 
+TEST_P(Engines, AReadBatchWhoseLastLookUpIsToldReadsOneSnapshotToItsEnd)
+{
+    // The last lookup of a batch may end its transaction on a server; one
+    // that takes a statement per index (key columns of other sizes) does
+    // not, so that every read of the batch sees one snapshot.
+    Db.Exec("SIZES", R"(
+CREATE TABLE "SIZES" ("A" VARCHAR(9), "B" VARCHAR(5), "V" VARCHAR(9));
+INSERT INTO "SIZES" VALUES ('one', 'uno', 'v1');
+INSERT INTO "SIZES" VALUES ('two', 'dos', 'v2');
+CREATE INDEX "SIZES_A" ON "SIZES" ("A");
+CREATE INDEX "SIZES_B" ON "SIZES" ("B");
+)");
+    using TTexts = std::vector<std::optional<std::string>>;
+    const std::vector<std::string> indexes{"SIZES_A", "SIZES_B"};
+    const std::vector<std::string> keys{"one", "dos", "none"};
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "a statement per index" : "one statement");
+        TTable* table = Open("SIZES", "SIZES_A");
+        const std::vector<std::string> through = split ? indexes : std::vector<std::string>{"SIZES_A"};
+        const TTexts expected = split ? TTexts{"v1", "v2", std::nullopt} : TTexts{"v1", std::nullopt, std::nullopt};
+        {
+            TTable::TReadBatch batch(*table);
+            table->WillEndRead();
+            EXPECT_EQ(table->LookUpTexts(through, keys, 2), expected);
+            if (split && Db.IsPostgres()) {
+                // Another session's change, not seen by the batch's next read.
+                Db.Exec("SIZES", "UPDATE \"SIZES\" SET \"V\" = 'changed'");
+                EXPECT_EQ(table->LookUpTexts(through, keys, 2), expected);
+            }
+        }
+        if (split && Db.IsPostgres()) {
+            EXPECT_EQ(table->LookUpTexts(through, keys, 2), (TTexts{"changed", "changed", std::nullopt}));
+            Db.Exec("SIZES", "UPDATE \"SIZES\" SET \"V\" = CASE \"A\" WHEN 'one' THEN 'v1' ELSE 'v2' END");
+        }
+        // The batch ended: the table is free for a writer, and reads on.
+        Db.Exec("SIZES", "UPDATE \"SIZES\" SET \"V\" = \"V\"");
+        EXPECT_EQ(table->LookUpTexts(through, keys, 2), expected);
+        delete table;
+    }
+}
+
 TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
 {
     CreateTable(Db.DatabaseName(), {"TEXTS", {{"ENG", "", ftString, 255}, {"SWE", "", ftString, 255}},

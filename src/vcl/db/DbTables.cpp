@@ -5,6 +5,7 @@
 #include "vcl/db/Engine_p.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vcl {
 
@@ -265,6 +266,7 @@ void TTable::EndRead()
     if (FReadBatchCount == 0 || !FEngine)
         return;
     --FReadBatchCount;
+    FEndReadWithNext = false;
     FEngine->EndRead();
 }
 
@@ -342,7 +344,9 @@ std::vector<std::optional<std::string>> TTable::LookUpViews(const std::vector<st
     for (std::size_t i = 1; i < AIndexNames.size(); ++i) {
         const TFieldDef& other = columns[static_cast<std::size_t>(FEngine->LookUpKeyColumn(AIndexNames[i]))];
         if (other.DataType != key.DataType || other.Size != key.Size) {
-            // Keys cut to other sizes: one index after another.
+            // Keys cut to other sizes: one index after another, none of
+            // them the batch's last read.
+            FEndReadWithNext = false;
             results.resize(AKeys.size());
             std::vector<std::size_t> left(AKeys.size());
             for (std::size_t k = 0; k < left.size(); ++k)
@@ -377,8 +381,12 @@ std::vector<std::optional<std::string>> TTable::LookUpViews(const std::vector<st
         std::size_t next = 0;
         for (const std::string_view k : AKeys)
             keys.push_back(cut(key, k) ? std::string_view(held[next++]) : k);
+        if (std::exchange(FEndReadWithNext, false))
+            FEngine->WillEndRead();
         FEngine->LookUpViewsThrough(AIndexNames, keys, ATargetColumn, results, AEmptyThroughFirst);
     } else {
+        if (std::exchange(FEndReadWithNext, false))
+            FEngine->WillEndRead();
         FEngine->LookUpViewsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
     }
     const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
@@ -402,8 +410,7 @@ bool TTable::CanLookUpBy(const std::string& AIndexName)
 void TTable::WillEndRead()
 {
     CheckActive();
-    if (FReadBatchCount > 0)
-        FEngine->WillEndRead();
+    FEndReadWithNext = FReadBatchCount > 0;
 }
 
 void TTable::WantChangeStamp()

@@ -195,6 +195,7 @@ private:
     bool FExclusive = false;
     bool FReadOnly = false;
     int FReadBatchCount = 0;
+    bool FEndReadWithNext = false;  // the batch's next lookup is its last read
     bool FInTransaction = false;
     std::vector<TField*> FIndexFields;
     std::unique_ptr<detail::TTableEngine> FEngine;

@@ -1734,6 +1734,8 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
     for (const std::string& name : AIndexes) {
         const int keyColumn = LookUpKeyColumn(name);
         if (FTypes[static_cast<std::size_t>(keyColumn)].ArrayType != arrayType) {
+            // A statement per index: none of them the batch's last read.
+            FEndWithNext = false;
             const std::vector<std::string> keys(AKeys.begin(), AKeys.end());
             TTableEngine::LookUpTextsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
             return;
