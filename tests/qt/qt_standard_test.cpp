@@ -14,7 +14,7 @@
 #include <QStyleOptionSlider>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -583,29 +583,32 @@ TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
     grid.SetCells(1, 0, "Name");
     grid.SetCells(1, 2, "Pear");
     Show();
-    auto* table = Widget<QTableWidget>("StringGrid1");
+    auto* table = Widget<QTableView>("StringGrid1");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->columnCount(), 3);
-    EXPECT_EQ(table->rowCount(), 4);
+    QAbstractItemModel& cells = *table->model();
+    auto text = [&](int ARow, int ACol) { return cells.index(ARow, ACol).data().toString(); };
+    auto flags = [&](int ARow, int ACol) { return cells.flags(cells.index(ARow, ACol)); };
+    EXPECT_EQ(cells.columnCount(), 3);
+    EXPECT_EQ(cells.rowCount(), 4);
     EXPECT_EQ(table->columnWidth(0), 40);
     EXPECT_EQ(table->columnWidth(1), 120);
     EXPECT_EQ(table->rowHeight(3), 24);
-    EXPECT_EQ(table->item(0, 1)->text(), "Name");
-    EXPECT_EQ(table->item(2, 1)->text(), "Pear");
+    EXPECT_EQ(text(0, 1), "Name");
+    EXPECT_EQ(text(2, 1), "Pear");
     // Fixed cells: the fixed colour, neither selectable nor editable.
-    EXPECT_EQ(table->item(0, 1)->background().color(), QColor(255, 255, 0));
-    EXPECT_FALSE(table->item(0, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(table->item(2, 0)->flags() & Qt::ItemIsSelectable);
-    EXPECT_TRUE(table->item(2, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(table->currentRow(), 1);
-    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_EQ(cells.index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 255, 0));
+    EXPECT_FALSE(cells.index(1, 1).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(flags(0, 1) & Qt::ItemIsEditable);
+    EXPECT_FALSE(flags(2, 0) & Qt::ItemIsSelectable);
+    EXPECT_TRUE(flags(2, 1) & Qt::ItemIsEditable);
+    EXPECT_EQ(table->currentIndex(), cells.index(1, 1));
 
     // The model's changes show at once.
     grid.SetCells(2, 3, "Plum");
-    EXPECT_EQ(table->item(3, 2)->text(), "Plum");
+    EXPECT_EQ(text(3, 2), "Plum");
     grid.SetColCount(4);
-    EXPECT_EQ(table->columnCount(), 4);
-    EXPECT_EQ(table->item(2, 1)->text(), "Pear");
+    EXPECT_EQ(cells.columnCount(), 4);
+    EXPECT_EQ(text(2, 1), "Pear");
 
     // The user's edit goes into the cell, then to OnSetEditText.
     std::vector<std::string> edits;
@@ -613,8 +616,8 @@ TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
         edits.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + AText + " " +
                         grid.Cells(ACol, ARow));
     }));
-    table->setCurrentCell(2, 1);
-    table->editItem(table->item(2, 1));
+    table->setCurrentIndex(cells.index(2, 1));
+    table->edit(cells.index(2, 1));
     auto* editor = table->viewport()->findChild<QLineEdit*>();
     ASSERT_TRUE(editor);
     editor->selectAll();
@@ -622,17 +625,18 @@ TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(WaitFor([&] { return grid.Cells(1, 2) == "Fig"; }));
     EXPECT_EQ(edits, (std::vector<std::string>{"1,2 Fig Fig"}));
+    EXPECT_EQ(text(2, 1), "Fig");
 
     // Moves to a cell ask OnSelectCell; one refused leaves the current cell.
     grid.SetOnSelectCell(TSelectCellEvent([](TObject*, int ACol, int, bool& ACanSelect) { ACanSelect = ACol != 3; }));
     QTest::keyClick(table, Qt::Key_Down);
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_EQ(grid.Col(), 1);
-    table->setCurrentCell(3, 3);
+    table->setCurrentIndex(cells.index(3, 3));
     EXPECT_EQ(grid.Col(), 1) << "refused";
-    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_EQ(table->currentIndex().column(), 1);
     grid.SetCol(2);
-    EXPECT_EQ(table->currentColumn(), 2);
+    EXPECT_EQ(table->currentIndex().column(), 2);
 }
 
 const char* const BarsForm = R"(object Form1: TTimerForm
