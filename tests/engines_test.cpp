@@ -10,6 +10,7 @@
 #include <random>
 
 #include "support/Engines.h"
+#include "vcl/core/KeyTable.h"
 #include "vcl/db/DbTables.h"
 
 using namespace vcl;
@@ -322,6 +323,12 @@ INSERT INTO "LAYERS" VALUES ('f', '', 'k9', 'r7');)");
             EXPECT_EQ(TTexts(found.begin(), found.begin() + 3), c.Expected);
             for (std::size_t i = 3; i < found.size(); ++i)
                 ASSERT_EQ(found[i], std::nullopt) << asked[i];
+            // The same keys numbered by the caller's own table of them.
+            vcl::TKeyTable numbered;
+            for (const std::string& key : asked)
+                numbered.Add(key);
+            const std::vector<std::string_view> views(asked.begin(), asked.end());
+            EXPECT_EQ(table->LookUpViews(c.Indexes, views, 3, c.EmptyThroughFirst, &numbered), found);
         }
     }
     delete table;

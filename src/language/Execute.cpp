@@ -397,9 +397,16 @@ void TBatchedRun::Resolve(const std::vector<std::uint32_t>& AKeys)
         // row would match it.
         std::vector<std::string_view> keys;
         keys.reserve(AKeys.size());
-        for (const std::uint32_t id : AKeys)
-            keys.push_back(FOutcomes.Key(id));
-        std::vector<std::optional<std::string>> found = FTable.LookUpViews(FIndexes, keys, target, true);
+        // The keys are distinct; when they are every key of the outcomes
+        // in order (a first run's first round), the table matches texts
+        // against the outcomes' own numbering of them.
+        bool all = AKeys.size() == FOutcomes.Size();
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            keys.push_back(FOutcomes.Key(AKeys[i]));
+            all = all && AKeys[i] == i;
+        }
+        std::vector<std::optional<std::string>> found =
+            FTable.LookUpViews(FIndexes, keys, target, true, all ? &FOutcomes.Keys() : nullptr);
         for (std::size_t i = 0; i < AKeys.size(); ++i)
             if (found[i])
                 FOutcomes.Outcome(AKeys[i]) = std::move(found[i]);

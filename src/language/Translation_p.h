@@ -88,6 +88,8 @@ public:
         FOutcomes.reserve(FOutcomes.size() + AMore);
     }
     std::string_view Key(std::uint32_t AId) const { return FKeys.Key(AId); }
+    // Every key known, numbered as here.
+    const vcl::TKeyTable& Keys() const { return FKeys; }
     const std::optional<std::string>& Outcome(std::uint32_t AId) const { return FOutcomes[AId]; }
     std::optional<std::string>& Outcome(std::uint32_t AId) { return FOutcomes[AId]; }
     std::size_t Size() const { return FOutcomes.size(); }

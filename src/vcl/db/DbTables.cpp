@@ -2,6 +2,7 @@
 // SQLite for a folder, PostgreSQL for a connection string.
 #include "vcl/db/DbTables.h"
 
+#include "vcl/core/KeyTable.h"
 #include "vcl/db/Engine_p.h"
 
 #include <algorithm>
@@ -324,7 +325,8 @@ std::vector<std::optional<std::string>> TTable::LookUpTexts(const std::vector<st
 
 std::vector<std::optional<std::string>> TTable::LookUpViews(const std::vector<std::string>& AIndexNames,
                                                             const std::vector<std::string_view>& AKeys,
-                                                            int ATargetColumn, bool AEmptyThroughFirst)
+                                                            int ATargetColumn, bool AEmptyThroughFirst,
+                                                            const TKeyTable* AKeyTable)
 {
     CheckActive();
     const std::vector<TFieldDef>& columns = FEngine->Columns();
@@ -383,11 +385,16 @@ std::vector<std::optional<std::string>> TTable::LookUpViews(const std::vector<st
             keys.push_back(cut(key, k) ? std::string_view(held[next++]) : k);
         if (std::exchange(FEndReadWithNext, false))
             FEngine->WillEndRead();
+        // Cut keys are not those of AKeyTable, and may be the same.
         FEngine->LookUpViewsThrough(AIndexNames, keys, ATargetColumn, results, AEmptyThroughFirst);
     } else {
         if (std::exchange(FEndReadWithNext, false))
             FEngine->WillEndRead();
-        FEngine->LookUpViewsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
+        if (AKeyTable && AKeyTable->Size() == AKeys.size())
+            FEngine->LookUpDistinctThrough(AIndexNames, AKeys, *AKeyTable, ATargetColumn, results,
+                                           AEmptyThroughFirst);
+        else
+            FEngine->LookUpViewsThrough(AIndexNames, AKeys, ATargetColumn, results, AEmptyThroughFirst);
     }
     const TFieldDef& target = columns[static_cast<std::size_t>(ATargetColumn)];
     for (std::optional<std::string>& text : results)

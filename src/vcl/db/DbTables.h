@@ -28,6 +28,8 @@
 
 namespace vcl {
 
+class TKeyTable;
+
 namespace detail {
 class TTableEngine;
 }
@@ -131,9 +133,13 @@ class TTable : public TDataSet {
                                                         bool AEmptyThroughFirst = false);
     // The same with the keys as views of texts that outlive the call: a
     // caller that holds its keys elsewhere copies none of them.
+    // AKeyTable, when given, holds AKeys each once, as its keys 0, 1, ...
+    // in that order (so AKeys are distinct): the engine matches texts
+    // against it instead of numbering the keys in a table of its own.
     std::vector<std::optional<std::string>> LookUpViews(const std::vector<std::string>& AIndexNames,
                                                         const std::vector<std::string_view>& AKeys, int ATargetColumn,
-                                                        bool AEmptyThroughFirst = false);
+                                                        bool AEmptyThroughFirst = false,
+                                                        const TKeyTable* AKeyTable = nullptr);
     // Whether LookUpTexts can search through AIndexName: an index of this
     // table, over all its rows, whose first key is a text column. Raises
     // EDatabaseError only when the engine fails while finding out.

@@ -134,6 +134,17 @@ public:
     virtual void LookUpViewsThrough(const std::vector<std::string>& AIndexes,
                                     const std::vector<std::string_view>& AKeys, int ATarget,
                                     std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst = false);
+    // As LookUpViewsThrough for keys that AKeyTable holds each once, as its
+    // keys 0, 1, ... in the order of AKeys. An engine that matches texts
+    // against a table of the keys uses this one; by default the keys go to
+    // LookUpViewsThrough.
+    virtual void LookUpDistinctThrough(const std::vector<std::string>& AIndexes,
+                                       const std::vector<std::string_view>& AKeys, const TKeyTable& /*AKeyTable*/,
+                                       int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                       bool AEmptyThroughFirst)
+    {
+        LookUpViewsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
+    }
     // A value that changes with every committed change to the table's rows,
     // columns or indexes by any connection; empty when the engine cannot
     // tell. Read inside a read batch, it is that of the batch's snapshot.

@@ -1339,19 +1339,52 @@ void TSqliteTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
-    std::vector<TIndexKey> keys;
-    for (const std::string& index : AIndexes)
-        keys.push_back(IndexKey(index));
-    if (AKeys.empty() || AIndexes.empty()) {
-        AResults.assign(AKeys.size(), std::nullopt);
-        return;
-    }
     // Each distinct key once.
     TKeyTable distinct(AKeys.size());
     std::vector<std::uint32_t> ids(AKeys.size());
     for (std::size_t i = 0; i < AKeys.size(); ++i)
         ids[i] = distinct.Add(AKeys[i]);
-    std::vector<std::optional<std::string>> found(distinct.Size());
+    std::vector<std::optional<std::string>> found;
+    LookUpDistinct(AIndexes, distinct, ATarget, found, AEmptyThroughFirst);
+    // Moved out where a key was asked for once, copied where more often.
+    std::vector<std::uint32_t> uses(distinct.Size(), 0);
+    for (const std::uint32_t id : ids)
+        ++uses[id];
+    std::vector<std::optional<std::string>> results(AKeys.size());
+    for (std::size_t i = 0; i < AKeys.size(); ++i)
+        results[i] = uses[ids[i]] == 1 ? std::move(found[ids[i]]) : found[ids[i]];
+    AResults = std::move(results);
+}
+
+void TSqliteTable::LookUpDistinctThrough(const std::vector<std::string>& AIndexes,
+                                         const std::vector<std::string_view>& AKeys, const TKeyTable& AKeyTable,
+                                         int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                         bool AEmptyThroughFirst)
+{
+    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
+        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
+                             std::to_string(ATarget + 1));
+    if (AKeyTable.Size() != AKeys.size()) {
+        LookUpViewsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
+        return;
+    }
+    // The caller's keys are numbered already: answered by their numbers.
+    std::vector<std::optional<std::string>> found;
+    LookUpDistinct(AIndexes, AKeyTable, ATarget, found, AEmptyThroughFirst);
+    AResults = std::move(found);
+}
+
+void TSqliteTable::LookUpDistinct(const std::vector<std::string>& AIndexes, const TKeyTable& ADistinct, int ATarget,
+                                  std::vector<std::optional<std::string>>& AFound, bool AEmptyThroughFirst)
+{
+    std::vector<TIndexKey> keys;
+    for (const std::string& index : AIndexes)
+        keys.push_back(IndexKey(index));
+    std::vector<std::optional<std::string>>& found = AFound;
+    found.assign(ADistinct.Size(), std::nullopt);
+    if (ADistinct.Size() == 0 || AIndexes.empty())
+        return;
+    const TKeyTable& distinct = ADistinct;
     std::vector<std::uint32_t> left(distinct.Size());
     for (std::uint32_t id = 0; id < left.size(); ++id)
         left[id] = id;
@@ -1399,14 +1432,6 @@ void TSqliteTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
                                   }),
                    left.end());
     }
-    // Moved out where a key was asked for once, copied where more often.
-    std::vector<std::uint32_t> uses(distinct.Size(), 0);
-    for (const std::uint32_t id : ids)
-        ++uses[id];
-    std::vector<std::optional<std::string>> results(AKeys.size());
-    for (std::size_t i = 0; i < AKeys.size(); ++i)
-        results[i] = uses[ids[i]] == 1 ? std::move(found[ids[i]]) : found[ids[i]];
-    AResults = std::move(results);
 }
 
 // ---------------------------------------------------------------------------

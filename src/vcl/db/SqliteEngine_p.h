@@ -209,6 +209,9 @@ public:
     void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
+    void LookUpDistinctThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                               const TKeyTable& AKeyTable, int ATarget,
+                               std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst) override;
     std::string ChangeStamp() override;
 
 protected:
@@ -255,6 +258,10 @@ private:
     // Raises EDatabaseError.
     void ScanTexts(const std::vector<int>& AColumns, const TKeyTable& AKeys, int ATarget,
                    std::vector<std::optional<std::string>>& AFound);
+    // LookUpViewsThrough for the distinct keys ADistinct (numbered as
+    // AKeys), into AFound by key.
+    void LookUpDistinct(const std::vector<std::string>& AIndexes, const TKeyTable& ADistinct, int ATarget,
+                        std::vector<std::optional<std::string>>& AFound, bool AEmptyThroughFirst);
     // The searches through AIndex for the keys AIds of AKeys, into AFound.
     void SearchTexts(const std::string& AIndex, const TIndexKey& AKey, const TKeyTable& AKeys,
                      const std::vector<std::uint32_t>& AIds, int ATarget,
