@@ -70,6 +70,14 @@ void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
                                       int ATarget, std::vector<std::optional<std::string>>& AResults,
                                       bool AEmptyThroughFirst)
 {
+    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
+    LookUpViewsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
+}
+
+void TTableEngine::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
+                                      const std::vector<std::string_view>& AKeys, int ATarget,
+                                      std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)
+{
     std::vector<std::optional<std::string>> results(AKeys.size());
     std::vector<std::size_t> left(AKeys.size());
     for (std::size_t i = 0; i < left.size(); ++i)
@@ -83,7 +91,7 @@ void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
         std::vector<std::string> keys;
         keys.reserve(left.size());
         for (const std::size_t i : left)
-            keys.push_back(AKeys[i]);
+            keys.emplace_back(AKeys[i]);
         std::vector<std::optional<std::string>> found;
         LookUpTexts(index, keys, ATarget, found);
         std::vector<std::size_t> still;
@@ -96,14 +104,6 @@ void TTableEngine::LookUpTextsThrough(const std::vector<std::string>& AIndexes, 
         left = std::move(still);
     }
     AResults = std::move(results);
-}
-
-void TTableEngine::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
-                                      const std::vector<std::string_view>& AKeys, int ATarget,
-                                      std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)
-{
-    const std::vector<std::string> keys(AKeys.begin(), AKeys.end());
-    LookUpTextsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
 }
 
 // ---------------------------------------------------------------------------

@@ -123,14 +123,14 @@ public:
     // As LookUpTexts through each of AIndexes in turn: a key takes the text
     // of the first index whose key column holds it. AEmptyThroughFirst: the
     // empty key is looked for through the first index alone. Raises as
-    // LookUpTexts, leaving AResults untouched. Engines that can, answer in
-    // one statement; this one sends one per index.
-    virtual void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                    int ATarget, std::vector<std::optional<std::string>>& AResults,
-                                    bool AEmptyThroughFirst = false);
+    // LookUpTexts, leaving AResults untouched. The keys go to
+    // LookUpViewsThrough as views.
+    void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
+                            int ATarget, std::vector<std::optional<std::string>>& AResults,
+                            bool AEmptyThroughFirst = false);
     // As LookUpTextsThrough, with the keys as views of texts that outlive
-    // the call. Unless an engine answers views itself, they are copied for
-    // LookUpTextsThrough.
+    // the call. Engines that can, answer in one statement; this one sends
+    // one per index.
     virtual void LookUpViewsThrough(const std::vector<std::string>& AIndexes,
                                     const std::vector<std::string_view>& AKeys, int ATarget,
                                     std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst = false);

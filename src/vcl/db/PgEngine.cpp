@@ -1707,14 +1707,6 @@ void TPgTable::LookUpTexts(const std::string& AIndex, const std::vector<std::str
     LookUpTextsThrough({AIndex}, AKeys, ATarget, AResults);
 }
 
-void TPgTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                  int ATarget, std::vector<std::optional<std::string>>& AResults,
-                                  bool AEmptyThroughFirst)
-{
-    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
-    LookUpViewsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
-}
-
 void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                                   int ATarget, std::vector<std::optional<std::string>>& AResults,
                                   bool AEmptyThroughFirst)
@@ -1736,8 +1728,7 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
         if (FTypes[static_cast<std::size_t>(keyColumn)].ArrayType != arrayType) {
             // A statement per index: none of them the batch's last read.
             FEndWithNext = false;
-            const std::vector<std::string> keys(AKeys.begin(), AKeys.end());
-            TTableEngine::LookUpTextsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
+            TTableEngine::LookUpViewsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
             return;
         }
         indexes.push_back(&FindIndex(name));

@@ -228,9 +228,6 @@ public:
     void Rollback() noexcept override;
 
     int LookUpKeyColumn(const std::string& AIndex) override;
-    void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                            int ATarget, std::vector<std::optional<std::string>>& AResults,
-                            bool AEmptyThroughFirst = false) override;
     void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
@@ -252,7 +249,7 @@ private:
     using TColumnType = TPgColumnType;
     using TIndex = TPgIndex;
     void Open(const TOpenParams& AParams);
-    // For LookUpTextsThrough: the distinct keys AKeys through the indexes
+    // For LookUpViewsThrough: the distinct keys AKeys through the indexes
     // AIndexes (checked, key columns of one type), AEmptyKey the place of
     // the empty key when it is to be looked for through the first alone.
     // ASearch reads each key's best row through the server's indexes (the

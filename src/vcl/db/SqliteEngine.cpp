@@ -1324,14 +1324,6 @@ void TSqliteTable::LookUpTexts(const std::string& AIndex, const std::vector<std:
     LookUpTextsThrough({AIndex}, AKeys, ATarget, AResults);
 }
 
-void TSqliteTable::LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                                      int ATarget, std::vector<std::optional<std::string>>& AResults,
-                                      bool AEmptyThroughFirst)
-{
-    const std::vector<std::string_view> keys(AKeys.begin(), AKeys.end());
-    LookUpViewsThrough(AIndexes, keys, ATarget, AResults, AEmptyThroughFirst);
-}
-
 void TSqliteTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
                                       const std::vector<std::string_view>& AKeys, int ATarget,
                                       std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)

@@ -203,9 +203,6 @@ public:
                      std::vector<std::optional<std::string>>& AResults) override;
     // One pass over the table for all of AIndexes when that costs less
     // than the searches, else a search per key through each in turn.
-    void LookUpTextsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string>& AKeys,
-                            int ATarget, std::vector<std::optional<std::string>>& AResults,
-                            bool AEmptyThroughFirst = false) override;
     void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
