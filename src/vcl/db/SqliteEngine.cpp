@@ -1328,9 +1328,6 @@ void TSqliteTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes,
                                       const std::vector<std::string_view>& AKeys, int ATarget,
                                       std::vector<std::optional<std::string>>& AResults, bool AEmptyThroughFirst)
 {
-    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
-        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
-                             std::to_string(ATarget + 1));
     // Each distinct key once.
     TKeyTable distinct(AKeys.size());
     std::vector<std::uint32_t> ids(AKeys.size());
@@ -1353,9 +1350,6 @@ void TSqliteTable::LookUpDistinctThrough(const std::vector<std::string>& AIndexe
                                          int ATarget, std::vector<std::optional<std::string>>& AResults,
                                          bool AEmptyThroughFirst)
 {
-    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
-        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
-                             std::to_string(ATarget + 1));
     if (AKeyTable.Size() != AKeys.size()) {
         LookUpViewsThrough(AIndexes, AKeys, ATarget, AResults, AEmptyThroughFirst);
         return;
@@ -1369,6 +1363,9 @@ void TSqliteTable::LookUpDistinctThrough(const std::vector<std::string>& AIndexe
 void TSqliteTable::LookUpDistinct(const std::vector<std::string>& AIndexes, const TKeyTable& ADistinct, int ATarget,
                                   std::vector<std::optional<std::string>>& AFound, bool AEmptyThroughFirst)
 {
+    if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
+        throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
+                             std::to_string(ATarget + 1));
     std::vector<TIndexKey> keys;
     for (const std::string& index : AIndexes)
         keys.push_back(IndexKey(index));
