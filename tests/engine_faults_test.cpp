@@ -407,6 +407,10 @@ TEST_F(DemoTable, KilledWhilePostingLeavesEveryPostedRowWholeAndNoOtherWrite)
             last = std::stoi(line);
         }
         child.Kill();
+        // Reports the child sent before it was killed and not read yet (a
+        // busy machine reads them late): each stands for a posted row.
+        for (std::string line; !(line = child.ReadLine(1000)).empty();)
+            last = std::stoi(line);
 
         EXPECT_EQ(IntegrityCheck(Accessor()), "ok");
         // Every acknowledged row is there; at most the one in flight after it.
