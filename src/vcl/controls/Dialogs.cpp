@@ -110,18 +110,6 @@ std::string_view ExtensionOf(std::string_view APath)
     return dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
 }
 
-bool SameTextAscii(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        if (lower(A[i]) != lower(B[i]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 bool TOpenDialog::Accept(const std::vector<std::string>& AFiles, int AFilterIndex)
@@ -132,7 +120,7 @@ bool TOpenDialog::Accept(const std::vector<std::string>& AFiles, int AFilterInde
     std::string_view wanted = FDefaultExt;
     if (!wanted.empty() && wanted.front() == '.')
         wanted.remove_prefix(1);
-    if (!wanted.empty() && !SameTextAscii(ExtensionOf(FFileName), wanted))
+    if (!wanted.empty() && !SameText(ExtensionOf(FFileName), wanted))
         FOptions.Include(ofExtensionDifferent);
     else
         FOptions.Exclude(ofExtensionDifferent);
@@ -168,7 +156,7 @@ int IndexOfName(const TStrings& AList, std::string_view AName)
     for (int i = 0; i < AList.Count(); ++i) {
         const std::string line = AList.Get(i);
         const std::size_t equals = line.find('=');
-        if (equals != std::string::npos && SameTextAscii(std::string_view(line).substr(0, equals), AName))
+        if (equals != std::string::npos && SameText(std::string_view(line).substr(0, equals), AName))
             return i;
     }
     return -1;

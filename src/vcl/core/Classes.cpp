@@ -209,22 +209,6 @@ std::size_t NameHash(std::string_view AName)
     return static_cast<std::size_t>(hash ^ (hash >> 29));
 }
 
-bool SameName(std::string_view A, std::string_view B)
-{
-    if (A.size() != B.size())
-        return false;
-    for (std::size_t i = 0; i < A.size(); ++i) {
-        char a = A[i], b = B[i];
-        if (a >= 'A' && a <= 'Z')
-            a = char(a + 32);
-        if (b >= 'A' && b <= 'Z')
-            b = char(b + 32);
-        if (a != b)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void TComponent::IndexName(TComponent* AComponent, bool AAdd)
@@ -304,7 +288,7 @@ TComponent* TComponent::FindComponent(std::string_view AName) const
     const std::size_t hash = NameHash(AName);
     const std::size_t mask = FNames.size() - 1;
     for (std::size_t slot = hash & mask; FNames[slot].Component; slot = (slot + 1) & mask)
-        if (FNames[slot].Hash == hash && SameName(FNames[slot].Component->FName, AName))
+        if (FNames[slot].Hash == hash && SameText(FNames[slot].Component->FName, AName))
             return FNames[slot].Component;
     return nullptr;
 }
