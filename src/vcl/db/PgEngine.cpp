@@ -1711,6 +1711,22 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
                                   int ATarget, std::vector<std::optional<std::string>>& AResults,
                                   bool AEmptyThroughFirst)
 {
+    LookUp(AIndexes, AKeys, nullptr, ATarget, AResults, AEmptyThroughFirst);
+}
+
+void TPgTable::LookUpDistinctThrough(const std::vector<std::string>& AIndexes,
+                                     const std::vector<std::string_view>& AKeys, const TKeyTable& AKeyTable,
+                                     int ATarget, std::vector<std::optional<std::string>>& AResults,
+                                     bool AEmptyThroughFirst)
+{
+    LookUp(AIndexes, AKeys, AKeyTable.Size() == AKeys.size() ? &AKeyTable : nullptr, ATarget, AResults,
+           AEmptyThroughFirst);
+}
+
+void TPgTable::LookUp(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                      const TKeyTable* ANumbered, int ATarget, std::vector<std::optional<std::string>>& AResults,
+                      bool AEmptyThroughFirst)
+{
     if (ATarget < 0 || static_cast<std::size_t>(ATarget) >= FColumns.size())
         throw EDatabaseError("Table " + Quoted(FTable) + " in " + FLocation + " has no column " +
                              std::to_string(ATarget + 1));
@@ -1733,15 +1749,80 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
         }
         indexes.push_back(&FindIndex(name));
     }
+    // A pass reads every row's key columns; a search reads a key's rows
+    // through an index. Rough costs of both, in tenths of a microsecond, as
+    // measured on a loopback server: a row passed costs one and 0.7 per
+    // column it reads; a search grows with the depth of the index, and
+    // those through the other indexes count for the share of keys the first
+    // lacks (a tenth, say).
+    const Oid element = FTypes[static_cast<std::size_t>(firstKeyColumn)].Type;
+    bool exact = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
+    std::vector<int> columns{ATarget};
+    for (const TIndex* index : indexes) {
+        exact = exact && index->ExactFirstKey;
+        if (std::find(columns.begin(), columns.end(), index->Columns[0]) == columns.end())
+            columns.push_back(index->Columns[0]);
+    }
+    const double rows = FBlocks < 0 ? -1 : std::max(1.0, static_cast<double>(FBlocks) * FRowsPerBlock);
+    const auto passes = [&](std::size_t AKeyCount) {
+        const double passCost = rows * (1.0 + 0.7 * static_cast<double>(columns.size()));
+        const double searchCost = static_cast<double>(AKeyCount) * std::max(5.0, 2.0 * std::log2(rows + 2) - 11) *
+                                  (1.0 + 0.1 * static_cast<double>(indexes.size() - 1));
+        return exact && rows >= 0 && passCost < searchCost;
+    };
+    // A key that the server could not take, or that no text of a column of
+    // the key columns' type can equal, matches no row. The key columns are
+    // all of one type: a key that cannot equal the first's texts equals
+    // none of the others'.
+    const auto matchable = [&](std::string_view AKey) { return IsSendable(AKey) && CanEqual(firstKeyColumn, AKey); };
+    if (ANumbered) {
+        // Keys numbered by the caller, each once: a pass matches the rows'
+        // texts against the caller's table itself. The cells it reads are
+        // texts the server holds, and a char(n) cell reads without its
+        // trailing blanks: a key matched there could be sent and can equal
+        // the column's texts, save where the database's encoding lets a
+        // cell hold bytes that are no UTF-8, which the check after the
+        // pass sees to.
+        std::vector<std::optional<std::string>> texts(AKeys.size());
+        if (!AKeys.empty() && passes(AKeys.size())) {
+            const std::uint32_t empty = AEmptyThroughFirst && indexes.size() > 1 ? ANumbered->Find({}) : TKeyTable::kNone;
+            ScanTexts(indexes, *ANumbered, empty, ATarget, texts);
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                if (texts[i] && !matchable(AKeys[i]))
+                    texts[i].reset();
+            AResults = std::move(texts);
+            return;
+        }
+        std::vector<std::string_view> sent;
+        std::vector<std::uint32_t> place;  // the keys' numbers, in the order sent
+        std::size_t emptyKey = TKeyTable::kNone;
+        sent.reserve(AKeys.size());
+        place.reserve(AKeys.size());
+        for (std::size_t i = 0; i < AKeys.size(); ++i) {
+            if (!matchable(AKeys[i]))
+                continue;
+            if (AEmptyThroughFirst && AKeys[i].empty() && indexes.size() > 1)
+                emptyKey = sent.size();
+            sent.push_back(AKeys[i]);
+            place.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (!sent.empty()) {
+            std::vector<std::optional<std::string>> found(sent.size());
+            SearchTexts(indexes, sent, emptyKey, ATarget, found);
+            for (std::size_t k = 0; k < found.size(); ++k)
+                texts[place[k]] = std::move(found[k]);
+        }
+        AResults = std::move(texts);
+        return;
+    }
     // The distinct keys that a text column can hold, each key's place among
-    // them. The key columns are all of one type: a key that cannot equal
-    // the first's texts equals none of the others'.
+    // them.
     std::vector<std::string_view> distinct;
     std::vector<std::uint32_t> place(AKeys.size(), TKeyTable::kNone);
     std::size_t emptyKey = TKeyTable::kNone;
     TKeyTable seen(AKeys.size());
     for (std::size_t i = 0; i < AKeys.size(); ++i) {
-        if (!IsSendable(AKeys[i]) || !CanEqual(firstKeyColumn, AKeys[i]))
+        if (!matchable(AKeys[i]))
             continue;
         place[i] = seen.Add(AKeys[i]);
         if (place[i] == distinct.size()) {
@@ -1752,26 +1833,7 @@ void TPgTable::LookUpViewsThrough(const std::vector<std::string>& AIndexes, cons
     }
     std::vector<std::optional<std::string>> texts(distinct.size());
     if (!distinct.empty()) {
-        // A pass reads every row's key columns; a search reads a key's rows
-        // through an index. Rough costs of both, in tenths of a
-        // microsecond, as measured on a loopback server: a row passed costs
-        // one and 0.7 per column it reads; a search grows with the depth
-        // of the index, and those through the other indexes count for the
-        // share of keys the first lacks (a tenth, say).
-        const Oid element = FTypes[static_cast<std::size_t>(firstKeyColumn)].Type;
-        bool exact = element == kTextOid || element == kVarcharOid || element == kBpcharOid;
-        std::vector<int> columns{ATarget};
-        for (const TIndex* index : indexes) {
-            exact = exact && index->ExactFirstKey;
-            if (std::find(columns.begin(), columns.end(), index->Columns[0]) == columns.end())
-                columns.push_back(index->Columns[0]);
-        }
-        const double rows = FBlocks < 0 ? -1 : std::max(1.0, static_cast<double>(FBlocks) * FRowsPerBlock);
-        const double passCost = rows * (1.0 + 0.7 * static_cast<double>(columns.size()));
-        const double searchCost = static_cast<double>(distinct.size()) *
-                                  std::max(5.0, 2.0 * std::log2(rows + 2) - 11) *
-                                  (1.0 + 0.1 * static_cast<double>(indexes.size() - 1));
-        if (exact && rows >= 0 && passCost < searchCost)
+        if (passes(distinct.size()))
             ScanTexts(indexes, seen, emptyKey, ATarget, texts);
         else
             SearchTexts(indexes, distinct, emptyKey, ATarget, texts);

@@ -231,6 +231,9 @@ public:
     void LookUpViewsThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
                             int ATarget, std::vector<std::optional<std::string>>& AResults,
                             bool AEmptyThroughFirst = false) override;
+    void LookUpDistinctThrough(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                               const TKeyTable& AKeyTable, int ATarget, std::vector<std::optional<std::string>>& AResults,
+                               bool AEmptyThroughFirst) override;
     void LookUpTexts(const std::string& AIndex, const std::vector<std::string>& AKeys, int ATarget,
                      std::vector<std::optional<std::string>>& AResults) override;
     std::string ChangeStamp() override;
@@ -249,7 +252,12 @@ private:
     using TColumnType = TPgColumnType;
     using TIndex = TPgIndex;
     void Open(const TOpenParams& AParams);
-    // For LookUpViewsThrough: the distinct keys AKeys through the indexes
+    // LookUpViewsThrough's keys, numbered by ANumbered (each key once, as
+    // its keys 0, 1, ...) or, with none, made distinct here.
+    void LookUp(const std::vector<std::string>& AIndexes, const std::vector<std::string_view>& AKeys,
+                const TKeyTable* ANumbered, int ATarget, std::vector<std::optional<std::string>>& AResults,
+                bool AEmptyThroughFirst);
+    // For LookUp: the distinct keys AKeys through the indexes
     // AIndexes (checked, key columns of one type), AEmptyKey the place of
     // the empty key when it is to be looked for through the first alone.
     // ASearch reads each key's best row through the server's indexes (the
