@@ -265,8 +265,8 @@ void TBatchedRun::LookUp(TComponent* ARoot)
             read.Text = TextAfter(i);
             read.TextHeld = true;
             text = read.Text;
-        } else if (slot.View) {
-            text = slot.View(*slot.Component);
+        } else if (const std::string* view = slot.View()) {
+            text = *view;
         } else {
             read.Text = slot.Get();
             read.TextHeld = true;

@@ -1,6 +1,7 @@
 // The relabelling walk as a producer of text slots: which texts of which
 // controls a run translates, and in which order.
 //
+//   slot access        how each kind of storage is read and written
 //   TCollector         the slots of one walk; identity of what each reads
 //   the rule table     one row per control class, tested in order
 //   WalkControls       the depth-first walk over a windowed control
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 
@@ -39,8 +41,6 @@ std::string SlotKey(const TTextSlot& ASlot, std::string_view AText)
     return first + AnsiLowerCase(std::string_view(key).substr(first.size()));
 }
 
-bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey) { return ASlot.LookUpEmpty || !AKey.empty(); }
-
 namespace {
 
 std::string Indexed(std::string_view AName, int AIndex)
@@ -67,6 +67,79 @@ std::string PathSegment(const TComponent& AComponent, int AIndexInParent = -1)
         return Indexed("Items", item->MenuIndex());
     return AComponent.ClassName();
 }
+
+// ---------------------------------------------------------------------------
+// How slots read and write their texts, one table per kind of storage
+
+// What a text reads as once written AText, for the storages that keep a
+// short string of what they are given.
+std::string ShortAfter(const TTextSlot&, const std::string& AText) { return ShortString(AText); }
+
+template <class T>
+T& ObjectOf(const TTextSlot& ASlot)
+{
+    return static_cast<T&>(*ASlot.Component);
+}
+
+// A caption or a hint of an object of class T.
+template <class T>
+constexpr TSlotAccess kCaptionAccess = {
+    [](const TTextSlot& ASlot) { return ObjectOf<T>(ASlot).Caption(); },
+    [](const TTextSlot& ASlot, const std::string& AText) { ObjectOf<T>(ASlot).SetCaption(AText); },
+    ShortAfter,
+    [](const TTextSlot& ASlot) { return &ObjectOf<T>(ASlot).Caption(); },
+};
+
+template <class T>
+constexpr TSlotAccess kHintAccess = {
+    [](const TTextSlot& ASlot) { return ObjectOf<T>(ASlot).Hint(); },
+    [](const TTextSlot& ASlot, const std::string& AText) { ObjectOf<T>(ASlot).SetHint(AText); },
+    ShortAfter,
+    [](const TTextSlot& ASlot) { return &ObjectOf<T>(ASlot).Hint(); },
+};
+
+// Entry Entry of List, in place through the list's indexed write.
+constexpr TSlotAccess kListAccess = {
+    [](const TTextSlot& ASlot) { return ASlot.List->Get(ASlot.Entry); },
+    [](const TTextSlot& ASlot, const std::string& AText) { ASlot.List->Put(ASlot.Entry, AText); },
+    ShortAfter,
+    nullptr,
+};
+
+// The navigator gives its hints to its buttons by position: an entry is
+// written by handing the navigator a copy of its list with that entry
+// replaced, and an empty entry is never looked up, so its button keeps
+// its default hint. An entry that already holds the text is left as it
+// is: handing over the same list again would change nothing but cost
+// a copy of it and a round of the buttons' hints.
+constexpr TSlotAccess kNavigatorHintAccess = {
+    [](const TTextSlot& ASlot) { return ObjectOf<TDBNavigator>(ASlot).Hints()->Get(ASlot.Entry); },
+    [](const TTextSlot& ASlot, const std::string& AText) {
+        auto& navigator = ObjectOf<TDBNavigator>(ASlot);
+        if (navigator.Hints()->Get(ASlot.Entry) == AText)
+            return;
+        TStringList hints;
+        hints.Assign(*navigator.Hints());
+        hints.Put(ASlot.Entry, AText);
+        navigator.SetHints(&hints);
+    },
+    ShortAfter,
+    nullptr,
+};
+
+// A field's display label, which reads as the field's name while empty.
+constexpr TSlotAccess kDisplayLabelAccess = {
+    [](const TTextSlot& ASlot) { return ObjectOf<TField>(ASlot).DisplayLabel(); },
+    [](const TTextSlot& ASlot, const std::string& AText) { ObjectOf<TField>(ASlot).SetDisplayLabel(AText); },
+    [](const TTextSlot& ASlot, const std::string& AText) {
+        std::string label = ShortString(AText);
+        return label.empty() ? ObjectOf<TField>(ASlot).FieldName() : label;
+    },
+    nullptr,
+};
+
+// ---------------------------------------------------------------------------
+// The walk
 
 struct TRule;
 
@@ -99,26 +172,24 @@ public:
 
     bool Accepts(TControlTypeOption AOption) const { return FOptions.Contains(AOption); }
 
-    // AReadBack: what AGet answers right after ASet(s), when it is not the
-    // short string of s.
-    // AProperty: a std::string or a literal, written into the slot once.
-    template <class Name, class Get, class Set>
-    void Add(TComponent& AComponent, Name&& AProperty, Get AGet, Set ASet, bool ALookUpEmpty = false,
-             bool AGridTitle = false, int AReadsResultOf = -1,
-             std::function<std::string(const std::string&)> AReadBack = {}, TTextSlot::TView AView = nullptr)
+    // Adds the slot of AProperty (a std::string or a literal, written into
+    // the slot once) of AComponent, read and written through AAccess; an
+    // entry of a list also names the list (AList, when AAccess reads one)
+    // and its place (AEntry).
+    template <class Name>
+    void Add(TComponent& AComponent, Name&& AProperty, const TSlotAccess& AAccess, TStrings* AList = nullptr,
+             int AEntry = -1, bool ALookUpEmpty = false, bool AGridTitle = false, int AReadsResultOf = -1)
     {
-        // Made in place: a large form's walk moves no slot.
-        TTextSlot& slot = FSlots.emplace_back();
-        slot.Component = &AComponent;
+        // Made in place, its property too: a large form's walk moves no
+        // slot and copies no name.
+        TTextSlot& slot = FSlots.emplace_back(AComponent, std::forward<Name>(AProperty), AAccess);
         if (FWithPaths)
-            slot.Path = PathOf(AComponent) + '.' + AProperty;
-        slot.Property = std::forward<Name>(AProperty);
+            slot.Path = PathOf(AComponent) + '.' + slot.Property;
         slot.LookUpEmpty = ALookUpEmpty;
         slot.GridTitle = AGridTitle;
-        slot.Get = std::move(AGet);
-        slot.Set = std::move(ASet);
-        slot.View = AView;
         slot.ReadsResultOf = AReadsResultOf;
+        slot.List = AList;
+        slot.Entry = AEntry;
         // Only a grid title's storage may come again.
         if (AGridTitle) {
             const int index = int(FSlots.size()) - 1;
@@ -128,10 +199,6 @@ public:
                 written->second = index;
             }
         }
-        if (slot.ReadsResultOf >= 0)
-            slot.ReadAfter = AReadBack ? std::move(AReadBack)
-                                       : std::function<std::string(const std::string&)>(
-                                             [](const std::string& s) { return ShortString(s); });
         if (FOnSlot)
             FOnSlot(FSlots.size() - 1);
     }
@@ -139,23 +206,13 @@ public:
     template <class T>
     void Caption(T& AObject, int AReadsResultOf = -1)
     {
-        Add(
-            AObject, "Caption", [&AObject] { return AObject.Caption(); },
-            [&AObject](const std::string& s) { AObject.SetCaption(s); }, false, false, AReadsResultOf, {},
-            [](const TComponent& AComponent) -> const std::string& {
-                return static_cast<const T&>(AComponent).Caption();
-            });
+        Add(AObject, "Caption", kCaptionAccess<T>, nullptr, -1, false, false, AReadsResultOf);
     }
 
     template <class T>
     void Hint(T& AObject)
     {
-        Add(
-            AObject, "Hint", [&AObject] { return AObject.Hint(); },
-            [&AObject](const std::string& s) { AObject.SetHint(s); }, false, false, -1, {},
-            [](const TComponent& AComponent) -> const std::string& {
-                return static_cast<const T&>(AComponent).Hint();
-            });
+        Add(AObject, "Hint", kHintAccess<T>);
     }
 
     template <class T>
@@ -170,20 +227,10 @@ public:
     void List(TComponent& AOwner, std::string_view AName, TStrings& AList)
     {
         for (int i = 0, n = AList.Count(); i < n; ++i)
-            Add(
-                AOwner, Indexed(AName, i), [&AList, i] { return AList.Get(i); },
-                [&AList, i](const std::string& s) { AList.Put(i, s); });
+            Add(AOwner, Indexed(AName, i), kListAccess, &AList, i);
     }
 
-    void Label(TLabel& ALabel)
-    {
-        Add(
-            ALabel, "Caption", [&ALabel] { return ALabel.Caption(); },
-            [&ALabel](const std::string& s) { ALabel.SetCaption(s); }, /*ALookUpEmpty=*/true, false, -1, {},
-            [](const TComponent& AComponent) -> const std::string& {
-                return static_cast<const TLabel&>(AComponent).Caption();
-            });
-    }
+    void Label(TLabel& ALabel) { Add(ALabel, "Caption", kCaptionAccess<TLabel>, nullptr, -1, /*ALookUpEmpty=*/true); }
 
     // A radio group's items, remembered so that its buttons, visited next
     // as its children, say that their captions are the items' outcome.
@@ -194,41 +241,19 @@ public:
         FGroupItems.emplace_back(&AGroup, first);
     }
 
-    // The navigator gives its hints to its buttons by position: an entry is
-    // written by handing the navigator a copy of its list with that entry
-    // replaced, and an empty entry is never looked up, so its button keeps
-    // its default hint. An entry that already holds the text is left as it
-    // is: handing over the same list again would change nothing but cost
-    // a copy of it and a round of the buttons' hints.
+    // The navigator's hints by position (kNavigatorHintAccess).
     void NavigatorHints(TDBNavigator& ANavigator)
     {
         for (int i = 0, n = ANavigator.Hints()->Count(); i < n; ++i)
-            Add(
-                ANavigator, Indexed("Hints", i), [&ANavigator, i] { return ANavigator.Hints()->Get(i); },
-                [&ANavigator, i](const std::string& s) {
-                    if (ANavigator.Hints()->Get(i) == s)
-                        return;
-                    TStringList hints;
-                    hints.Assign(*ANavigator.Hints());
-                    hints.Put(i, s);
-                    ANavigator.SetHints(&hints);
-                });
+            Add(ANavigator, Indexed("Hints", i), kNavigatorHintAccess, nullptr, i);
     }
 
     // Each field the grid shows, in column order: its display label under
     // the grid's title key.
     void GridTitles(TDBGrid& AGrid)
     {
-        for (int i = 0, n = AGrid.ColumnCount(); i < n; ++i) {
-            TField* field = AGrid.ColumnField(i);
-            Add(
-                *field, "DisplayLabel", [field] { return field->DisplayLabel(); },
-                [field](const std::string& s) { field->SetDisplayLabel(s); }, false, /*AGridTitle=*/true, -1,
-                [field](const std::string& s) {
-                    std::string label = ShortString(s);
-                    return label.empty() ? field->FieldName() : label;
-                });
-        }
+        for (int i = 0, n = AGrid.ColumnCount(); i < n; ++i)
+            Add(*AGrid.ColumnField(i), "DisplayLabel", kDisplayLabelAccess, nullptr, -1, false, /*AGridTitle=*/true);
     }
 
     // The caption of a radio group's button i is that group's Items[i]
@@ -261,8 +286,9 @@ public:
 private:
     // What the walk asks of a control's class: the rule that applies, and
     // whether it is windowed or a label. The class tests run once per
-    // class, on its first control; every class they name declares its own
-    // type info, so one class's objects all answer as its first does.
+    // C++ class, on its first control: its objects all answer them alike.
+    // The class is told by its type_info, which costs no call; a class
+    // known by two (one per library) is merely tested twice.
     struct TClassFacts {
         const TRule* Rule = nullptr;
         bool Windowed = false;
@@ -300,8 +326,8 @@ private:
     };
     std::unordered_map<std::pair<const TComponent*, std::string>, int, TStorageHash> FWritten;  // -> its last slot
     std::vector<std::pair<const TCustomRadioGroup*, int>> FGroupItems;  // group, its Items[0] slot; in walk order
-    std::unordered_map<const TClassInfo*, TClassFacts> FFacts;
-    const TClassInfo* FLastClass = nullptr;  // the class FactsOf answered last, and its facts
+    std::unordered_map<const std::type_info*, TClassFacts> FFacts;
+    const std::type_info* FLastClass = nullptr;  // the class FactsOf answered last, and its facts
     const TClassFacts* FLastFacts = nullptr;
     bool FWithPaths;
     std::unordered_map<const TComponent*, std::string> FPaths;
@@ -395,7 +421,7 @@ static_assert(std::size(kRules) == 14);
 const TCollector::TClassFacts& TCollector::FactsOf(TControl& AControl)
 {
     // Neighbours are often of one class (a column of labels).
-    const TClassInfo* classInfo = &AControl.ClassType();
+    const std::type_info* classInfo = &typeid(AControl);
     if (classInfo == FLastClass)
         return *FLastFacts;
     const auto [facts, isNew] = FFacts.try_emplace(classInfo);
@@ -473,21 +499,28 @@ std::size_t OwnedTree(const TComponent& AOwner)
 // are menus or menu items, in order, with their kind.
 std::size_t SurveyOwned(const TComponent& ARoot, std::vector<TOwnedMenu>* AMenus)
 {
-    // The class tests run once per class, as for controls (FactsOf).
-    std::unordered_map<const TClassInfo*, std::uint8_t> kinds;
+    // The class tests run once per class, as for controls (FactsOf), and
+    // neighbours are often of one class.
+    std::unordered_map<const std::type_info*, std::uint8_t> kinds;
+    const std::type_info* lastClass = nullptr;
+    std::uint8_t lastKind = 0;
     std::size_t count = 1;
     for (int i = 0, n = ARoot.ComponentCount(); i < n; ++i) {
         TComponent* component = ARoot.Components(i);
         count += OwnedTree(*component);
         if (!AMenus)
             continue;
-        const auto [kind, isNew] = kinds.try_emplace(&component->ClassType());
-        if (isNew)
-            kind->second = static_cast<std::uint8_t>((dynamic_cast<TMainMenu*>(component) ? kMainMenu : 0) |
-                                                     (dynamic_cast<TMenuItem*>(component) ? kMenuItem : 0) |
-                                                     (dynamic_cast<TPopupMenu*>(component) ? kPopupMenu : 0));
-        if (kind->second)
-            AMenus->emplace_back(component, kind->second);
+        if (const std::type_info* classInfo = &typeid(*component); classInfo != lastClass) {
+            const auto [kind, isNew] = kinds.try_emplace(classInfo);
+            if (isNew)
+                kind->second = static_cast<std::uint8_t>((dynamic_cast<TMainMenu*>(component) ? kMainMenu : 0) |
+                                                         (dynamic_cast<TMenuItem*>(component) ? kMenuItem : 0) |
+                                                         (dynamic_cast<TPopupMenu*>(component) ? kPopupMenu : 0));
+            lastClass = classInfo;
+            lastKind = kind->second;
+        }
+        if (lastKind)
+            AMenus->emplace_back(component, lastKind);
     }
     return count;
 }

@@ -16,13 +16,37 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "language/Language.h"
 
 namespace language {
 
+struct TTextSlot;
+
+// How the slots of one kind of storage (a control's caption, a list's
+// entry, a field's display label, ...) read and write their text: one
+// table per kind, made by the walk and shared by all its slots, so that a
+// slot carries no callable of its own.
+struct TSlotAccess {
+    std::string (*Get)(const TTextSlot&);
+    void (*Set)(const TTextSlot&, const std::string&);
+    std::string (*ReadAfter)(const TTextSlot&, const std::string&);
+    // nullptr where the storage is no string the slot can point into.
+    const std::string* (*View)(const TTextSlot&);
+};
+
 struct TTextSlot {
+    TTextSlot() = default;
+    // The slot of AProperty of AComponent, read and written through
+    // AAccess.
+    template <class Name>
+    TTextSlot(vcl::TComponent& AComponent, Name&& AProperty, const TSlotAccess& AAccess)
+        : Component(&AComponent), Property(std::forward<Name>(AProperty)), Access(&AAccess)
+    {
+    }
+
     // The component whose property holds the text: the control, the menu
     // item, or the field whose display label a grid shows.
     vcl::TComponent* Component = nullptr;
@@ -45,21 +69,25 @@ struct TTextSlot {
     // caption after the group's Items[i] slot, the display label of a field
     // that a second grid shows. A consumer that reads every text before
     // it writes any (a batched lookup) predicts this slot's text from that
-    // slot's result.
+    // slot's result (ReadAfter).
     int ReadsResultOf = -1;
-    // Set when ReadsResultOf is: the text Get answers once that slot has
-    // written AText, worked out without writing (a short string; a field's
-    // empty display label reads as its field name).
-    std::function<std::string(const std::string&)> ReadAfter;
+    // Where the text is, as the walk found it: how it is read and written,
+    // and for an entry of a list (a navigator's hints too) its place.
+    const TSlotAccess* Access = nullptr;
+    vcl::TStrings* List = nullptr;
+    int Entry = -1;
+
     // The text as it stands now.
-    std::function<std::string()> Get;
-    // The same text without a copy, for a property held as a string:
-    // called with Component, valid until the property changes. nullptr:
-    // only Get reads it.
-    using TView = const std::string& (*)(const vcl::TComponent&);
-    TView View = nullptr;
+    std::string Get() const { return Access->Get(*this); }
     // Writes a translation into the property.
-    std::function<void(const std::string&)> Set;
+    void Set(const std::string& AText) const { Access->Set(*this, AText); }
+    // The text Get answers once the slot has been written AText, worked
+    // out without writing (a short string; a field's empty display label
+    // reads as its field name).
+    std::string ReadAfter(const std::string& AText) const { return Access->ReadAfter(*this, AText); }
+    // The same text as Get without a copy, for a property held as a
+    // string: valid until the property changes. nullptr: only Get reads it.
+    const std::string* View() const { return Access->View ? Access->View(*this) : nullptr; }
 };
 
 // The key AText is looked up as in ASlot: the text itself, or for a grid
@@ -68,7 +96,7 @@ std::string SlotKey(const TTextSlot& ASlot, std::string_view AText);
 
 // Whether a run looks AKey up for ASlot: every non-empty key, and the
 // empty key of a label caption.
-bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey);
+inline bool IsLookedUp(const TTextSlot& ASlot, std::string_view AKey) { return ASlot.LookUpEmpty || !AKey.empty(); }
 
 // The slots of one run over ARoot by the rules of AOptions, in the order
 // the run reads and writes them: a form's menus (in the order of the
