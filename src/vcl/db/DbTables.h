@@ -152,12 +152,14 @@ class TTable : public TDataSet {
     std::string ChangeStamp();
     // Inside a read batch: has ChangeStamp's value read along with the
     // batch's next lookup, sparing a server a round trip of its own; it
-    // is still that of the batch's snapshot.
+    // is still that of the batch's snapshot, save where that lookup is the
+    // batch's one read (below): then it may be a moment older, never newer
+    // than what the lookup reads.
     void WantChangeStamp();
     // Inside a read batch: the next lookup is the batch's last read, whose
     // round trip may end the batch's transaction on a server (sparing
-    // the commit one of its own). A read after it sees the table as it is
-    // then.
+    // the commit one of its own; a batch whose first read it is too needs
+    // no transaction). A read after it sees the table as it is then.
     void WillEndRead();
 
     class TReadBatch {

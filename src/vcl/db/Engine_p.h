@@ -151,11 +151,16 @@ public:
     virtual std::string ChangeStamp() = 0;
     // Inside a read batch: reads the change stamp with the batch's next
     // statement, in its round trip, for ChangeStamp to answer. Engines
-    // whose stamp costs no round trip of its own read it when asked.
+    // whose stamp costs no round trip of its own read it when asked. Where
+    // that statement is the batch's one read (its last lookup, below), the
+    // stamp may come from a moment just before it: never newer than what
+    // the lookup reads.
     virtual void WantChangeStamp() {}
     // Inside a read batch: the next lookup is the batch's last read. An
     // engine that can, ends the batch's transaction in that lookup's round
-    // trip; a read after it sees the table as it is then.
+    // trip (or, where it is the batch's first read as well, reads it as one
+    // statement in no transaction); a read after it sees the table as it is
+    // then.
     virtual void WillEndRead() {}
 
 protected:

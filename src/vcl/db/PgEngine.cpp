@@ -2104,7 +2104,11 @@ void TPgTable::WantChangeStamp()
 
 TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& AStatement)
 {
-    // [the stamp's statement,] the lookup[, the batch's commit]
+    // [the stamp's statement,] the lookup[, the batch's commit]. A batch
+    // whose one read is its last lookup needs no transaction: one statement
+    // reads one snapshot. Its BEGIN, not sent yet, is dropped, and no
+    // commit follows; the stamp, read by the statement before, is never
+    // newer than what the lookup reads.
     static const TPgParams noParams;
     static const std::vector<Oid> noTypes;
     static const std::string commit = "COMMIT";
@@ -2115,7 +2119,8 @@ TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& ASta
         statements.push_back({stampSql, stampParams, noTypes, true});
     statements.push_back(AStatement);
     const bool ending = FEndWithNext;
-    if (ending)
+    const bool alone = ending && FConnection.Undefer();
+    if (ending && !alone)
         statements.push_back({commit, noParams, noTypes});
     const bool stampWanted = std::exchange(FStampWanted, false);
     FEndWithNext = false;
@@ -2128,11 +2133,10 @@ TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& ASta
     TPgResult& found = answers[stampWanted ? 1 : 0];
     if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)
         FConnection.Fail(AWhile, found.Get());
-    if (ending) {
-        if (PQresultStatus(answers.back().Get()) != PGRES_COMMAND_OK)
-            FConnection.Fail(AWhile, answers.back().Get());
+    if (ending && !alone && PQresultStatus(answers.back().Get()) != PGRES_COMMAND_OK)
+        FConnection.Fail(AWhile, answers.back().Get());
+    if (ending)
         FEnded = true;
-    }
     return std::move(found);
 }
 
