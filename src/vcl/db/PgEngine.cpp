@@ -1905,16 +1905,19 @@ void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std
     if (AIndexes.size() == 1) {
         sql = "SELECT k.n, t.o, t.c, t.v FROM " + keys + " CROSS JOIN LATERAL (" + select(0) + ") AS t";
     } else {
-        // The first index for every key, the others, in one lateral
-        // search, for the keys it lacks (and not for the key $2 names).
+        // Each key's rows through the first index, and through the others
+        // in one lateral search whose condition on the first's row the
+        // server tests once, before it searches: only for a key the first
+        // lacks (and not for the key $2 names). No table of the keys or of
+        // the first's rows is kept, nor joined back.
         std::string others;
         for (std::size_t i = 1; i < AIndexes.size(); ++i)
-            others += (i > 1 ? " UNION ALL " : "") + select(i);
-        sql = "WITH k AS MATERIALIZED (SELECT k.key, k.n FROM " + keys + "), "
-              "f AS MATERIALIZED (SELECT k.n, t.o, t.c, t.v FROM k CROSS JOIN LATERAL (" + select(0) + ") AS t) "
-              "SELECT f.n, f.o, f.c, f.v FROM f UNION ALL "
-              "SELECT k.n, t.o, t.c, t.v FROM k CROSS JOIN LATERAL (" + others + ") AS t "
-              "WHERE k.n <> $2 AND NOT EXISTS (SELECT FROM f WHERE f.n = k.n)";
+            others += (i > 1 ? " UNION ALL " : "") + select(i) + " AND f.c IS NULL AND k.n <> $2";
+        sql = "SELECT k.n, CASE WHEN f.c IS NULL THEN t.o ELSE 0 END, CASE WHEN f.c IS NULL THEN t.c ELSE f.c END, "
+              "CASE WHEN f.c IS NULL THEN t.v ELSE f.v END FROM " + keys +
+              " LEFT JOIN LATERAL (SELECT r.ctid AS c, " + target + " AS v FROM " + FRelation + " AS r WHERE " +
+              condition(0) + ") AS f ON true LEFT JOIN LATERAL (" + others + ") AS t ON true "
+              "WHERE f.c IS NOT NULL OR t.c IS NOT NULL";
     }
     const std::string searching = "Cannot search table " + Quoted(FTable);
     const int keyColumn = AIndexes.front()->Columns[0];
