@@ -666,8 +666,12 @@ void TPgConnection::Connect()
     // and a thousand keys on a large table would then be planned as a
     // scan of the whole table, or a hash of it, instead of a probe of the
     // index per key.
+    // A batched lookup's pass over a small table takes the rows in the
+    // order of their places as a scan reads them: no scan of this session
+    // starts in the middle of the table to keep in step with another's.
     Exec("Cannot set the search path", "SELECT pg_catalog.set_config('search_path', '', false), "
-                                       "pg_catalog.set_config('plan_cache_mode', 'force_generic_plan', false)");
+                                       "pg_catalog.set_config('plan_cache_mode', 'force_generic_plan', false), "
+                                       "pg_catalog.set_config('synchronize_seqscans', 'off', false)");
 }
 
 void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
@@ -1967,20 +1971,25 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
                          int ATarget, std::vector<std::optional<std::string>>& ATexts)
 {
     // Every row's target and key columns (each once), in binary: a text's
-    // bytes as they stand, a tid in six bytes. Each index's first key
-    // compares byte by byte (checked by the caller), as the keys here do.
+    // bytes as they stand. Each index's first key compares byte by byte
+    // (checked by the caller), as the keys here do. The rows come in the
+    // order of their places, which a row's number in the result stands for
+    // without its place being read: a TID range scan over the whole table
+    // reads the blocks in order and each block's rows in order, and runs
+    // neither in parallel nor in step with another scan of the table (nor,
+    // on these sessions, does a plain scan where the planner takes one).
     std::vector<int> columns{ATarget};
     std::vector<int> keyCols;  // per index, its key's place in the columns
     for (const TIndex* index : AIndexes) {
         const auto at = std::find(columns.begin(), columns.end(), index->Columns[0]);
-        keyCols.push_back(static_cast<int>(at - columns.begin()) + 1);
+        keyCols.push_back(static_cast<int>(at - columns.begin()));
         if (at == columns.end())
             columns.push_back(index->Columns[0]);
     }
-    std::string sql = "SELECT ctid";
-    for (int column : columns)
-        sql += ", " + SelectColumn(column);
-    sql += " FROM " + FRelation;
+    std::string sql = "SELECT ";
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        sql += (c ? ", " : "") + SelectColumn(columns[c]);
+    sql += " FROM " + FRelation + " WHERE ctid >= '(0,0)'::pg_catalog.tid";
     static const TPgParams noParams;
     static const std::vector<Oid> noTypes;
     const std::string searching = "Cannot search table " + Quoted(FTable);
@@ -1988,7 +1997,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
     TPgStatement statement{sql, noParams, noTypes, true};
     statement.ResultFormat = binaryResult ? 1 : 0;
     const TPgResult found = SendLookup(searching, statement);
-    // The best (index, place) found so far for each key, and its row.
+    // The best (index, row) found so far for each key.
     std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.Size(), {-1, 0});
     std::vector<int> bestRow(AKeys.Size(), -1);
     const PGresult* result = found.Get();
@@ -2007,7 +2016,6 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
     const auto match = [&](const TKeyTable& AIds, const std::vector<std::uint32_t>* APlaces,
                            const std::vector<std::uint64_t>* ASieve, std::size_t AFirst, std::size_t AEnd) {
         for (int r = 0; r < rows; ++r) {
-            std::int64_t tid = -1;
             for (std::size_t i = AFirst; i < AEnd; ++i) {
                 const int col = keyCols[i];
                 const auto length = static_cast<std::size_t>(PQgetlength(result, r, col));
@@ -2025,9 +2033,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
                     continue;
                 if (APlaces)
                     k = (*APlaces)[k];
-                if (tid < 0)
-                    tid = binaryResult ? BinaryTidKey(result, r, 0) : TidKey(found.Value(r, 0));
-                const std::pair<std::int64_t, std::int64_t> where{static_cast<std::int64_t>(i), tid};
+                const std::pair<std::int64_t, std::int64_t> where{static_cast<std::int64_t>(i), r};
                 if (best[k].first >= 0 && best[k] <= where)
                     continue;
                 best[k] = where;
@@ -2059,10 +2065,10 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
     for (std::size_t k = 0; k < AKeys.Size(); ++k) {
         if (bestRow[k] < 0)
             continue;
-        if (found.IsNull(bestRow[k], 1))
+        if (found.IsNull(bestRow[k], 0))
             ATexts[k].emplace();
         else
-            ATexts[k].emplace(found.Value(bestRow[k], 1));
+            ATexts[k].emplace(found.Value(bestRow[k], 0));
     }
 }
 
