@@ -294,7 +294,14 @@ private:
         bool Windowed = false;
         bool Label = false;
     };
-    const TClassFacts& FactsOf(TControl& AControl);
+    const TClassFacts& FactsOf(TControl& AControl)
+    {
+        // Neighbours are often of one class (a column of labels).
+        const std::type_info* classInfo = &typeid(AControl);
+        return classInfo == FLastClass ? *FLastFacts : FactsOfNew(AControl, classInfo);
+    }
+    // FactsOf a class other than the last one asked for.
+    const TClassFacts& FactsOfNew(TControl& AControl, const std::type_info* AClass);
 
     // DescriptionPath(AComponent), each component's worked out once per
     // walk, an unnamed control's place taken from the walk.
@@ -418,14 +425,10 @@ const TRule kRules[] = {
 };
 static_assert(std::size(kRules) == 14);
 
-const TCollector::TClassFacts& TCollector::FactsOf(TControl& AControl)
+const TCollector::TClassFacts& TCollector::FactsOfNew(TControl& AControl, const std::type_info* AClass)
 {
-    // Neighbours are often of one class (a column of labels).
-    const std::type_info* classInfo = &typeid(AControl);
-    if (classInfo == FLastClass)
-        return *FLastFacts;
-    const auto [facts, isNew] = FFacts.try_emplace(classInfo);
-    FLastClass = classInfo;
+    const auto [facts, isNew] = FFacts.try_emplace(AClass);
+    FLastClass = AClass;
     FLastFacts = &facts->second;
     if (isNew) {
         for (const TRule& rule : kRules)
