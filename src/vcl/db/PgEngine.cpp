@@ -1970,8 +1970,10 @@ void TPgTable::SearchTexts(const std::vector<const TIndex*>& AIndexes, const std
 void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyTable& AKeys, std::size_t AEmptyKey,
                          int ATarget, std::vector<std::optional<std::string>>& ATexts)
 {
-    // Every row's target and key columns (each once), in binary: a text's
-    // bytes as they stand. Each index's first key compares byte by byte
+    // Every row's target and key columns (each once), as text: a text's
+    // bytes as they stand, which the server writes for less than their
+    // binary form (no buffer of its own for each value, as a type's send
+    // function makes). Each index's first key compares byte by byte
     // (checked by the caller), as the keys here do. The rows come in the
     // order of their places, which a row's number in the result stands for
     // without its place being read: a TID range scan over the whole table
@@ -1993,9 +1995,7 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
     static const TPgParams noParams;
     static const std::vector<Oid> noTypes;
     const std::string searching = "Cannot search table " + Quoted(FTable);
-    const bool binaryResult = FColumns[static_cast<std::size_t>(ATarget)].DataType == ftString;
-    TPgStatement statement{sql, noParams, noTypes, true};
-    statement.ResultFormat = binaryResult ? 1 : 0;
+    const TPgStatement statement{sql, noParams, noTypes, true};
     const TPgResult found = SendLookup(searching, statement);
     // The best (index, row) found so far for each key.
     std::vector<std::pair<std::int64_t, std::int64_t>> best(AKeys.Size(), {-1, 0});
