@@ -936,6 +936,24 @@ TEST_P(Engines, TheChangeStampMovesWithEveryCommittedChangeByAnyone)
         delete reader;
         EXPECT_NE(stamp(), fifth);
     }
+    // A table kept open reads the same stamp in each batch while nothing
+    // changes, the stamp a table opened afresh reads; a change of its
+    // columns or indexes since it was opened moves it.
+    {
+        TTable* kept = Open("TEXTS");
+        const auto batchStamp = [&] {
+            TTable::TReadBatch batch(*kept);
+            return kept->ChangeStamp();
+        };
+        const std::string opened = batchStamp();
+        EXPECT_EQ(opened, stamp());
+        EXPECT_EQ(batchStamp(), opened);
+        Db.Exec("TEXTS", "CREATE INDEX \"TEXTS_BOTH\" ON \"TEXTS\" (\"ENG\", \"SWE\")");
+        const std::string changed = batchStamp();
+        EXPECT_NE(changed, opened);
+        EXPECT_EQ(changed, stamp());
+        delete kept;
+    }
 }
 
 TEST_P(Engines, TablesWhoseChangesCannotBeToldHaveNoStamp)

@@ -34,7 +34,8 @@
 // "<table>$changes" that a statement trigger of the table raises on every
 // insert, update, delete or truncate, in the writer's transaction: a read
 // batch sees the counter of its own snapshot. The stamp is the table's oid,
-// that counter and the catalog's list of its columns and indexes.
+// that counter and the catalog's list of its columns and indexes: until
+// the first read batch ends, the list the opening read.
 #include "vcl/db/PgEngine_p.h"
 
 #include <unistd.h>
@@ -345,6 +346,21 @@ std::string OneLine(std::string AText)
     while (!out.empty() && (out.back() == ' ' || out.back() == ';'))
         out.pop_back();
     return out;
+}
+
+// The catalog's list of the columns and indexes of the table whose oid
+// the SQL expression AOid gives, as one text: it changes with every
+// change of a column (name, type, size, collation) or an index (added,
+// dropped, renamed).
+std::string Signature(const std::string& AOid)
+{
+    return "(SELECT pg_catalog.string_agg(a.attnum || ':' || a.attname || ':' || a.atttypid || ':' || a.atttypmod || "
+           "':' || a.attcollation, ',' ORDER BY a.attnum) FROM pg_catalog.pg_attribute a "
+           "WHERE a.attrelid = " + AOid + " AND a.attnum > 0 AND NOT a.attisdropped) || ';' || "
+           "COALESCE((SELECT pg_catalog.string_agg(i.indexrelid || ':' || x.relname || ':' || x.relam || "
+           "':' || i.indkey::pg_catalog.text || ':' || i.indcollation::pg_catalog.text || ':' || i.indnkeyatts || ':' || "
+           "(i.indpred IS NULL), ',' ORDER BY i.indexrelid) FROM pg_catalog.pg_index i "
+           "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = " + AOid + "), '')";
 }
 
 std::string Kind(char ARelKind)
@@ -913,6 +929,8 @@ void TPgTable::Open(const TOpenParams& AParams)
     FKeyColumns.clear();
     FIndex = TIndex();
     FCounter.clear();
+    FSignature.clear();
+    FBatchEnded = false;
     FLocked = false;
     const std::string& where = FLocation;
     const std::string& wanted = AParams.Table;
@@ -968,14 +986,7 @@ void TPgTable::Open(const TOpenParams& AParams)
             "AND x.relkind = 'r' AND pg_catalog.has_table_privilege(x.oid, 'SELECT')) END, "
             "CASE WHEN c.oid = $3::pg_catalog.oid THEN pg_catalog.pg_relation_size(c.oid) / "
             "pg_catalog.current_setting('block_size')::pg_catalog.int8 END, "
-            "CASE WHEN c.relkind = 'r' THEN "
-            "(SELECT pg_catalog.string_agg(a.attnum || ':' || a.attname || ':' || a.atttypid || ':' || a.atttypmod || "
-            "':' || a.attcollation, ',' ORDER BY a.attnum) FROM pg_catalog.pg_attribute a "
-            "WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped) || ';' || "
-            "COALESCE((SELECT pg_catalog.string_agg(i.indexrelid || ':' || x.relname || ':' || x.relam || "
-            "':' || i.indkey::pg_catalog.text || ':' || i.indcollation::pg_catalog.text || ':' || i.indnkeyatts || ':' || "
-            "(i.indpred IS NULL), ',' ORDER BY i.indexrelid) FROM pg_catalog.pg_index i "
-            "JOIN pg_catalog.pg_class x ON x.oid = i.indexrelid WHERE i.indrelid = c.oid), '') END "
+            "CASE WHEN c.relkind = 'r' THEN " + Signature("c.oid") + " END "
             "FROM t AS c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace";
         const TPgParams checkParams{schemaList, wanted, std::to_string(cachedOid),
                                     FConnection.SearchPath().empty() ? std::string() : FConnection.SearchPath().front()};
@@ -1028,6 +1039,7 @@ void TPgTable::Open(const TOpenParams& AParams)
             FRowsPerBlock = std::max(1.0, tuples / pages);
         if (!found.IsNull(best, 10))
             signature = found.Text(best, 10);
+        FSignature = signature;
         if (cachedOid != 0 && static_cast<Oid>(found.Integer(best, 0)) == cachedOid && !found.IsNull(best, 7) &&
             !signature.empty() && signature == cached->Signature && found.Value(best, 1) == cached->Schema &&
             found.Value(best, 2) == cached->Table && static_cast<Oid>(found.Integer(best, 6)) == cached->SchemaOid) {
@@ -1642,6 +1654,7 @@ void TPgTable::EndRead() noexcept
 {
     if (FReadDepth == 0 || --FReadDepth > 0)
         return;
+    FBatchEnded = true;
     FStampWanted = false;
     FStamp.reset();
     FEndWithNext = false;
@@ -2072,21 +2085,20 @@ void TPgTable::ScanTexts(const std::vector<const TIndex*>& AIndexes, const TKeyT
     }
 }
 
-std::string TPgTable::StampSql() const
+bool TPgTable::StampFromOpening() const { return !FBatchEnded && !FSignature.empty(); }
+
+std::string TPgTable::StampSql(bool AFromOpening) const
 {
-    return "SELECT (SELECT pg_catalog.max(n) FROM " + FCounter + ")::pg_catalog.text, "
-           "(SELECT pg_catalog.string_agg(a.attname || ':' || a.atttypid || ':' || a.atttypmod, ',' ORDER BY a.attnum) "
-           "FROM pg_catalog.pg_attribute a WHERE a.attrelid = $1::pg_catalog.oid AND a.attnum > 0 AND NOT a.attisdropped), "
-           "(SELECT pg_catalog.string_agg(i.indexrelid::pg_catalog.text, ',' ORDER BY i.indexrelid) "
-           "FROM pg_catalog.pg_index i WHERE i.indrelid = $1::pg_catalog.oid)";
+    const std::string counter = "SELECT (SELECT pg_catalog.max(n) FROM " + FCounter + ")::pg_catalog.text";
+    return AFromOpening ? counter : counter + ", " + Signature("$1::pg_catalog.oid");
 }
 
-std::string TPgTable::StampOf(const TPgResult& AResult) const
+std::string TPgTable::StampOf(const TPgResult& AResult, bool AFromOpening) const
 {
     if (AResult.Rows() != 1 || AResult.IsNull(0, 0))
         return {};
-    return "pg:" + std::to_string(FTableOid) + ":" + AResult.Text(0, 0) + ":" + AResult.Text(0, 1) + ":" +
-           AResult.Text(0, 2);
+    return "pg:" + std::to_string(FTableOid) + ":" + AResult.Text(0, 0) + ":" +
+           (AFromOpening ? FSignature : AResult.Text(0, 1));
 }
 
 std::string TPgTable::ChangeStamp()
@@ -2097,8 +2109,11 @@ std::string TPgTable::ChangeStamp()
     if (FStamp)
         return *std::exchange(FStamp, std::nullopt);
     FStampWanted = false;
-    return StampOf(FConnection.ExecPrepared("Cannot read the change counter of table " + Quoted(FTable), StampSql(),
-                                            {std::to_string(FTableOid)}));
+    const bool fromOpening = StampFromOpening();
+    const TPgParams params = fromOpening ? TPgParams{} : TPgParams{std::to_string(FTableOid)};
+    return StampOf(FConnection.ExecPrepared("Cannot read the change counter of table " + Quoted(FTable),
+                                            StampSql(fromOpening), params),
+                   fromOpening);
 }
 
 void TPgTable::WillEndRead()
@@ -2121,8 +2136,9 @@ TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& ASta
     static const TPgParams noParams;
     static const std::vector<Oid> noTypes;
     static const std::string commit = "COMMIT";
-    const std::string stampSql = FStampWanted ? StampSql() : std::string();
-    const TPgParams stampParams{std::to_string(FTableOid)};
+    const bool fromOpening = StampFromOpening();
+    const std::string stampSql = FStampWanted ? StampSql(fromOpening) : std::string();
+    const TPgParams stampParams = fromOpening ? TPgParams{} : TPgParams{std::to_string(FTableOid)};
     std::vector<TPgStatement> statements;
     if (FStampWanted)
         statements.push_back({stampSql, stampParams, noTypes, true});
@@ -2137,7 +2153,7 @@ TPgResult TPgTable::SendLookup(std::string_view AWhile, const TPgStatement& ASta
     if (stampWanted) {
         if (PQresultStatus(answers.front().Get()) != PGRES_TUPLES_OK)
             FConnection.Fail("Cannot read the change counter of table " + Quoted(FTable), answers.front().Get());
-        FStamp = StampOf(answers.front());
+        FStamp = StampOf(answers.front(), fromOpening);
     }
     TPgResult& found = answers[stampWanted ? 1 : 0];
     if (PQresultStatus(found.Get()) != PGRES_TUPLES_OK)

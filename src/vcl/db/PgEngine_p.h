@@ -303,9 +303,15 @@ private:
     // Sends AStatement (a lookup), after the change stamp's statement when
     // one was asked for, and answers its result, checked.
     TPgResult SendLookup(std::string_view AWhile, const TPgStatement& AStatement);
-    // The change stamp's statement, and the stamp its result gives.
-    std::string StampSql() const;
-    std::string StampOf(const TPgResult& AResult) const;
+    // The change stamp's statement, and the stamp its result gives. Until
+    // the first read batch after the opening has ended, the stamp takes
+    // the catalog's list of columns and indexes that the opening read
+    // (AFromOpening), a moment older than the counter the statement reads:
+    // a stamp is never newer than what is read after it. Later, the
+    // statement reads the list as well.
+    bool StampFromOpening() const;
+    std::string StampSql(bool AFromOpening) const;
+    std::string StampOf(const TPgResult& AResult, bool AFromOpening) const;
     // The table's size in blocks: as last read, or read now.
     std::int64_t Blocks(bool AFresh);
 
@@ -321,6 +327,8 @@ private:
     TIndex FIndex;
     std::unordered_map<std::string, TIndex> FIndexes;
     std::string FCounter;  // "schema"."table$changes" when it can be read, else empty
+    std::string FSignature;     // the catalog's list of columns and indexes, as the opening read it
+    bool FBatchEnded = false;   // a read batch ended since the opening
     std::int64_t FBlocks = -1;
     std::optional<TPgResult> FFirstRow;  // the opening's first row, every column, when read with its check
     double FRowsPerBlock = 50;
