@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -1113,6 +1114,278 @@ TEST_F(StandardClasses, ToolButtonsClickAsTheirStyleSays)
     delete more;
     EXPECT_EQ(bar.ButtonCount(), 6);
     EXPECT_EQ(bar.Buttons(5), divider);
+}
+
+// A menu bar made of tool buttons. ToolBar1's buttons stand for items of a
+// menu read after them (the reader's fix-ups link them); ToolBar2 makes a
+// button per top-level item itself. The form does not show the menu as
+// its own menu bar.
+const char* const MenuBarForm = R"(object Form1: TForm
+  Width = 400
+  Height = 300
+  object ToolBar1: TToolBar
+    object FileButton: TToolButton
+      Left = 0
+      Top = 2
+      Width = 60
+      Caption = 'Stale'
+      MenuItem = File1
+    end
+    object SaveButton: TToolButton
+      Left = 60
+      Top = 2
+      Width = 60
+      MenuItem = Save1
+    end
+  end
+  object ToolBar2: TToolBar
+    Top = 29
+    Indent = 4
+    Menu = MainMenu1
+  end
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      Hint = 'Files'
+      object Open1: TMenuItem
+        Caption = '&Open'
+      end
+      object Close1: TMenuItem
+        Caption = '&Close'
+      end
+    end
+    object Save1: TMenuItem
+      Caption = '&Save'
+      Checked = True
+    end
+    object Edit1: TMenuItem
+      Caption = '&Edit'
+      Enabled = False
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+      Visible = False
+    end
+  end
+end
+)";
+
+TEST_F(StandardClasses, ToolButtonShowsItsMenuItemAndFollowsItsChanges)
+{
+    auto form = Read(MenuBarForm);
+    auto& file = Find<TToolButton>(*form, "FileButton");
+    auto& save = Find<TToolButton>(*form, "SaveButton");
+    auto& file1 = Find<TMenuItem>(*form, "File1");
+    auto& save1 = Find<TMenuItem>(*form, "Save1");
+    ASSERT_EQ(file.MenuItem(), &file1);
+    EXPECT_EQ(file.Caption(), "&File") << "the item's caption replaces the stored one";
+    EXPECT_EQ(file.Hint(), "Files");
+    EXPECT_TRUE(save.Down()) << "a checked item shows as a button down";
+    EXPECT_TRUE(save.Enabled());
+
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<bool()> Shown;
+    };
+    const Case cases[] = {
+        {"Caption", [&] { file1.SetCaption("&Datei"); }, [&] { return file.Caption() == "&Datei"; }},
+        {"Hint", [&] { file1.SetHint("Dateien"); }, [&] { return file.Hint() == "Dateien"; }},
+        {"Enabled", [&] { save1.SetEnabled(false); }, [&] { return !save.Enabled(); }},
+        {"Visible", [&] { save1.SetVisible(false); }, [&] { return !save.Visible(); }},
+        {"Checked", [&] { save1.SetChecked(false); }, [&] { return !save.Down(); }},
+        {"Checked again", [&] { save1.SetChecked(true); }, [&] { return save.Down(); }},
+    };
+    for (const Case& c : cases) {
+        c.Change();
+        EXPECT_TRUE(c.Shown()) << c.Name;
+    }
+    EXPECT_EQ(save.Caption(), "&Save") << "only the item's own button follows it";
+
+    // Linked to another item, the button shows that one and no longer
+    // follows the first.
+    file.SetMenuItem(&save1);
+    EXPECT_EQ(file.Caption(), "&Save");
+    file1.SetCaption("&File");
+    EXPECT_EQ(file.Caption(), "&Save");
+    file.SetMenuItem(nullptr);
+    save1.SetCaption("Store");
+    EXPECT_EQ(file.Caption(), "&Save") << "an unlinked button keeps what it showed";
+    EXPECT_EQ(save.Caption(), "Store");
+}
+
+TEST_F(StandardClasses, ToolBarMenuMakesAButtonPerTopLevelItem)
+{
+    auto form = Read(MenuBarForm);
+    auto& bar = Find<TToolBar>(*form, "ToolBar2");
+    auto& menu = Find<TMainMenu>(*form, "MainMenu1");
+    ASSERT_EQ(bar.Menu(), &menu);
+    ASSERT_EQ(bar.ButtonCount(), 4);
+    EXPECT_TRUE(bar.ShowCaptions());
+    const int charWidth = HeadlessCharWidth(*bar.Font());
+    const int frame = HeadlessFrameWidths[static_cast<int>(TTextFrame::ToolButton)];
+    // Side by side from the indent, each as wide as its caption; the
+    // invisible one takes no room.
+    const std::vector<TRect> bounds = {Bounds(4, 0, 4 * charWidth + frame, 22),
+                                       Bounds(4 + 4 * charWidth + frame, 0, 4 * charWidth + frame, 22),
+                                       Bounds(4 + 8 * charWidth + 2 * frame, 0, 4 * charWidth + frame, 22)};
+    for (int i = 0; i < bar.ButtonCount(); ++i) {
+        TToolButton& button = *bar.Buttons(i);
+        EXPECT_EQ(button.Owner(), &bar) << i;
+        EXPECT_EQ(button.MenuItem(), menu.Items()->Items(i)) << i;
+        EXPECT_EQ(button.Caption(), menu.Items()->Items(i)->Caption()) << i;
+        EXPECT_TRUE(button.Grouped()) << i;
+        EXPECT_TRUE(button.AutoSize()) << i;
+        if (i < 3) {
+            EXPECT_EQ(button.BoundsRect(), bounds[static_cast<std::size_t>(i)]) << i;
+        }
+    }
+    EXPECT_FALSE(bar.Buttons(2)->Enabled());
+    EXPECT_FALSE(bar.Buttons(3)->Visible());
+
+    // A longer caption widens its button and moves those after it.
+    Find<TMenuItem>(*form, "File1").SetCaption("&Archive");
+    EXPECT_EQ(bar.Buttons(0)->Width(), 7 * charWidth + frame);
+    EXPECT_EQ(bar.Buttons(1)->Left(), 4 + 7 * charWidth + frame);
+    Find<TMenuItem>(*form, "Help1").SetVisible(true);
+    EXPECT_EQ(bar.Buttons(3)->Left(), bar.Buttons(2)->Left() + bar.Buttons(2)->Width());
+
+    // The description keeps the links, not the bar's own buttons: read
+    // again, the bar makes them again, once.
+    const std::string written = WriteComponent(*form);
+    EXPECT_NE(written.find("    Menu = MainMenu1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("      MenuItem = File1\n"), std::string::npos) << written;
+    std::size_t objects = 0;
+    for (std::size_t at = written.find(": TToolButton"); at != std::string::npos; at = written.find(": TToolButton", at + 1))
+        ++objects;
+    EXPECT_EQ(objects, 2u) << written;
+    auto again = Read(written);
+    EXPECT_EQ(Find<TToolBar>(*again, "ToolBar2").ButtonCount(), 4);
+    EXPECT_EQ(WriteComponent(*again), written);
+
+    // Another menu (or none) takes the place of the bar's buttons; those
+    // the form owns stay.
+    auto& bar1 = Find<TToolBar>(*form, "ToolBar1");
+    bar1.SetMenu(&menu);
+    EXPECT_EQ(bar1.ButtonCount(), 6);
+    EXPECT_EQ(bar1.Buttons(2)->Left(), 120) << "after the bar's other buttons";
+    bar1.SetMenu(nullptr);
+    EXPECT_EQ(bar1.ButtonCount(), 2);
+    EXPECT_EQ(bar1.ComponentCount(), 0);
+    bar.SetMenu(nullptr);
+    EXPECT_EQ(bar.ButtonCount(), 0);
+}
+
+TEST_F(StandardClasses, ToolButtonClicksItsMenuItemAndDropsItsSubItemsDown)
+{
+    auto form = Read(MenuBarForm);
+    auto& file = Find<TToolButton>(*form, "FileButton");
+    auto& save = Find<TToolButton>(*form, "SaveButton");
+    auto& file1 = Find<TMenuItem>(*form, "File1");
+    auto& save1 = Find<TMenuItem>(*form, "Save1");
+    int saves = 0;
+    int files = 0;
+    save1.SetOnClick(TNotifyEvent([&](TObject* ASender) { saves += ASender == &save1; }, "Save1Click"));
+    file1.SetOnClick(TNotifyEvent([&](TObject*) { ++files; }));
+
+    // A click clicks the item; a handler of the button's own runs instead,
+    // unless it is the item's.
+    save.Click();
+    EXPECT_EQ(saves, 1);
+    int own = 0;
+    save.SetOnClick(TNotifyEvent([&](TObject*) { ++own; }));
+    save.Click();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(saves, 1);
+    save.SetOnClick(TNotifyEvent([&](TObject*) { ++own; }, "Save1Click"));
+    save.Click();
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(saves, 2) << "the item's handler, once";
+    save1.SetEnabled(false);
+    save.Click();
+    EXPECT_EQ(saves, 2) << "a disabled item does not click";
+    save1.SetEnabled(true);
+
+    // A press on a button whose item has sub-items clicks the item (as its
+    // submenu opens) and drops them down where the widget set says.
+    EXPECT_FALSE(save.CheckMenuDropdown(60, 24)) << "an item without sub-items drops nothing";
+    EXPECT_TRUE(FScope->Popups().empty());
+    EXPECT_TRUE(file.CheckMenuDropdown(10, 24));
+    ASSERT_EQ(FScope->Popups().size(), 1u);
+    EXPECT_EQ(FScope->Popups()[0].Item, &file1);
+    EXPECT_EQ(FScope->Popups()[0].Menu, nullptr);
+    EXPECT_EQ(FScope->Popups()[0].X, 10);
+    EXPECT_EQ(FScope->Popups()[0].Y, 24);
+    EXPECT_EQ(files, 1);
+    auto& bar = Find<TToolBar>(*form, "ToolBar2");
+    EXPECT_TRUE(bar.Buttons(0)->CheckMenuDropdown(4, 53));
+    EXPECT_EQ(FScope->Popups().size(), 2u);
+    file1.SetEnabled(false);
+    EXPECT_FALSE(file.CheckMenuDropdown(10, 24)) << "a disabled item drops nothing";
+    EXPECT_EQ(files, 2);
+    file1.SetEnabled(true);
+
+    // The item's handler may take the bar's buttons away, the pressed one
+    // with them: nothing more is shown, nothing touched.
+    file1.SetOnClick(TNotifyEvent([&](TObject*) { bar.SetMenu(nullptr); }));
+    EXPECT_TRUE(bar.Buttons(0)->CheckMenuDropdown(4, 53));
+    EXPECT_EQ(bar.ButtonCount(), 0);
+    EXPECT_EQ(FScope->Popups().size(), 2u);
+}
+
+TEST_F(StandardClasses, ToolButtonsForgetAFreedMenuItemAndAFreedMenuTakesTheBarsButtons)
+{
+    auto form = Read(MenuBarForm);
+    auto& file = Find<TToolButton>(*form, "FileButton");
+    auto& bar = Find<TToolBar>(*form, "ToolBar2");
+    TToolButton* barFile = bar.Buttons(0);
+    delete form->FindComponent("File1");
+    EXPECT_EQ(file.MenuItem(), nullptr);
+    EXPECT_EQ(barFile->MenuItem(), nullptr);
+    EXPECT_EQ(file.Caption(), "&File") << "the button keeps what it showed";
+    EXPECT_FALSE(file.CheckMenuDropdown(10, 24));
+    file.Click();
+    EXPECT_EQ(bar.ButtonCount(), 4) << "the bar's button stays";
+
+    // A button freed first leaves nothing behind in its item.
+    auto& save1 = Find<TMenuItem>(*form, "Save1");
+    delete form->FindComponent("SaveButton");
+    save1.SetCaption("Store");
+    EXPECT_EQ(bar.Buttons(1)->Caption(), "Store");
+
+    // The menu goes with its items and the bar's buttons.
+    delete form->FindComponent("MainMenu1");
+    EXPECT_EQ(bar.Menu(), nullptr);
+    EXPECT_EQ(bar.ButtonCount(), 0);
+    EXPECT_EQ(bar.ComponentCount(), 0);
+    EXPECT_EQ(form->FindComponent("Save1"), nullptr);
+}
+
+TEST_F(StandardClasses, ToolBarMenuAndMenuItemNamesAreCheckedWhenRead)
+{
+    struct Case {
+        const char* Body;
+        const char* Message;  // part of the error
+    };
+    const Case cases[] = {
+        {"    MenuItem = Nothing1\n", "unknown component 'Nothing1'"},
+        {"    MenuItem = Form1\n", "needs a TMenuItem"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Read(Child("TToolButton", c.Body));
+            ADD_FAILURE() << c.Body;
+        } catch (const EReadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+        }
+    }
+    try {
+        Read("object Form1: TForm\n  object ToolBar1: TToolBar\n    Menu = PopupMenu1\n  end\n"
+             "  object PopupMenu1: TPopupMenu\n  end\nend\n");
+        ADD_FAILURE() << "a pop-up menu as a tool bar's menu";
+    } catch (const EReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("needs a TMainMenu"), std::string::npos) << e.what();
+    }
 }
 
 // ---------------------------------------------------------------------------

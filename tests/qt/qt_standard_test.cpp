@@ -556,6 +556,180 @@ TEST_F(StandardTest, ToolButtonsShowTheirCaptionsAndClick)
     menu->close();
 }
 
+// A menu bar made of tool buttons: ToolBar1's buttons stand for items of
+// a menu read after them; ToolBar2 makes a button per top-level item.
+const char* const MenuBarForm = R"(object Form1: TTimerForm
+  Width = 400
+  Height = 200
+  object ToolBar1: TToolBar
+    ShowCaptions = True
+    object FileButton: TToolButton
+      Left = 0
+      Top = 2
+      Width = 60
+      MenuItem = File1
+    end
+    object SaveButton: TToolButton
+      Left = 60
+      Top = 2
+      Width = 60
+      MenuItem = Save1
+    end
+  end
+  object ToolBar2: TToolBar
+    Top = 29
+    Menu = MainMenu1
+  end
+  object MainMenu1: TMainMenu
+    object File1: TMenuItem
+      Caption = '&File'
+      Hint = 'Files'
+      object Open1: TMenuItem
+        Caption = '&Open'
+      end
+      object Close1: TMenuItem
+        Caption = '&Close'
+      end
+    end
+    object Save1: TMenuItem
+      Caption = '&Save'
+    end
+    object Edit1: TMenuItem
+      Caption = '&Edit'
+      Enabled = False
+    end
+    object Help1: TMenuItem
+      Caption = '&Help'
+      Visible = False
+    end
+  end
+end
+)";
+
+// The texts of AMenu's entries.
+QStringList ActionTexts(const QMenu& AMenu)
+{
+    QStringList texts;
+    for (const QAction* action : AMenu.actions())
+        texts << action->text();
+    return texts;
+}
+
+TEST_F(StandardTest, ToolButtonsShowTheirMenuItemsClickThemAndDropTheirSubItemsDown)
+{
+    Read(MenuBarForm);
+    int files = 0;
+    int opens = 0;
+    int saves = 0;
+    Model<TMenuItem>("File1").SetOnClick(TNotifyEvent([&](TObject*) { ++files; }));
+    Model<TMenuItem>("Open1").SetOnClick(TNotifyEvent([&](TObject*) { ++opens; }));
+    Model<TMenuItem>("Save1").SetOnClick(TNotifyEvent([&](TObject*) { ++saves; }));
+    Show();
+    auto* file = Widget<QToolButton>("FileButton");
+    auto* save = Widget<QToolButton>("SaveButton");
+    ASSERT_TRUE(file && save);
+    EXPECT_EQ(file->text(), "File");
+    EXPECT_EQ(file->toolTip(), "Files");
+    EXPECT_EQ(save->text(), "Save");
+    // The button follows its item.
+    Model<TMenuItem>("File1").SetCaption("&Datei");
+    EXPECT_TRUE(WaitFor([&] { return file->text() == "Datei"; }));
+    Model<TMenuItem>("Save1").SetEnabled(false);
+    EXPECT_TRUE(WaitFor([&] { return !save->isEnabled(); }));
+    Model<TMenuItem>("Save1").SetEnabled(true);
+    EXPECT_TRUE(WaitFor([&] { return save->isEnabled(); }));
+
+    // A click runs the item's handler.
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return saves == 1; }));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A press drops the item's sub-items down below the button, which
+    // stays down while they show; choosing one runs its handler.
+    QTest::mousePress(file, Qt::LeftButton, {}, QPoint(10, file->height() / 2));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(ActionTexts(*menu), (QStringList{"&Open", "&Close"}));
+    EXPECT_EQ(menu->pos(), file->mapToGlobal(QPoint(0, file->height())));
+    EXPECT_TRUE(file->isDown());
+    EXPECT_EQ(files, 1) << "the item clicks as its submenu opens";
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    EXPECT_TRUE(WaitFor([&] { return opens == 1; }));
+    EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+    EXPECT_FALSE(file->isDown());
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(saves, 1);
+
+    // Once the item is freed the button drops nothing and clicks nothing.
+    delete Form->FindComponent("File1");
+    EXPECT_EQ(Model<TToolButton>("FileButton").MenuItem(), nullptr);
+    QTest::mousePress(file, Qt::LeftButton, {}, QPoint(10, file->height() / 2));
+    QTest::mouseRelease(file, Qt::LeftButton, {}, QPoint(10, file->height() / 2));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(file->text(), "Datei") << "the button keeps what it showed";
+}
+
+TEST_F(StandardTest, ToolBarMenuShowsAButtonPerTopLevelItem)
+{
+    Read(MenuBarForm);
+    int opens = 0;
+    Model<TMenuItem>("Open1").SetOnClick(TNotifyEvent([&](TObject*) { ++opens; }));
+    Show();
+    auto* bar = Widget<QWidget>("ToolBar2");
+    ASSERT_TRUE(bar);
+    const auto buttons = [&] { return bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly); };
+    // The bar's buttons have no names: each is known by its text.
+    const auto button = [&](const QString& AText) -> QToolButton* {
+        for (QToolButton* widget : buttons())
+            if (widget->text() == AText)
+                return widget;
+        return nullptr;
+    };
+    auto& model = Model<TToolBar>("ToolBar2");
+    ASSERT_EQ(model.ButtonCount(), 4);
+    ASSERT_EQ(buttons().size(), 4);
+    // Each at its model's bounds, side by side, showing its item's caption;
+    // the disabled item's button disabled, the invisible one's hidden.
+    const QStringList texts = {"File", "Save", "Edit", "Help"};
+    for (int i = 0; i < model.ButtonCount(); ++i) {
+        const TToolButton& item = *model.Buttons(i);
+        QToolButton* widget = button(texts[i]);
+        ASSERT_TRUE(widget) << texts[i].toStdString();
+        EXPECT_EQ(widget->isVisible(), i != 3) << i;
+        EXPECT_EQ(widget->isEnabled(), i != 2) << i;
+        if (i == 3)
+            continue;  // laid out once it shows
+        EXPECT_EQ(widget->geometry(), QRect(item.Left(), item.Top(), item.Width(), item.Height())) << i;
+        EXPECT_GE(widget->width(), widget->sizeHint().width()) << "room for the caption " << i;
+    }
+    EXPECT_EQ(button("File")->x(), 0);
+    EXPECT_EQ(button("Save")->x(), button("File")->geometry().right() + 1);
+    EXPECT_EQ(button("Edit")->x(), button("Save")->geometry().right() + 1);
+
+    // A longer caption: a wider button, the next one moved on screen.
+    QToolButton* file = button("File");
+    Model<TMenuItem>("File1").SetCaption("&Archive and more");
+    EXPECT_TRUE(WaitFor([&] { return file->text() == "Archive and more"; }));
+    EXPECT_TRUE(WaitFor([&] { return button("Save")->x() == file->geometry().right() + 1; }));
+    EXPECT_GE(file->width(), file->sizeHint().width());
+
+    QTest::mousePress(file, Qt::LeftButton, {}, QPoint(10, file->height() / 2));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(ActionTexts(*menu), (QStringList{"&Open", "&Close"}));
+    EXPECT_EQ(menu->pos(), file->mapToGlobal(QPoint(0, file->height())));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
+    EXPECT_TRUE(WaitFor([&] { return opens == 1; }));
+
+    // The menu freed takes the bar's buttons, on screen too.
+    delete Form->FindComponent("MainMenu1");
+    EXPECT_EQ(model.ButtonCount(), 0);
+    EXPECT_TRUE(WaitFor([&] { return buttons().isEmpty(); }));
+}
+
 const char* const GridForm = R"(object Form1: TTimerForm
   Width = 500
   Height = 300

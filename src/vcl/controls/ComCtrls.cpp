@@ -1,9 +1,11 @@
 #include "vcl/controls/ComCtrls.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "vcl/controls/Menus.h"
+#include "vcl/controls/TextFit.h"
 
 namespace vcl {
 
@@ -23,6 +25,30 @@ bool ChangeReference(TComponent& ASelf, T*& AField, T* AValue)
         AField->FreeNotification(&ASelf);
     return true;
 }
+
+// Tells whether any of the components it watches went, through their
+// free notifications: for code that runs a handler which may free them.
+class TFreeWatch : public TComponent {
+public:
+    explicit TFreeWatch(std::initializer_list<TComponent*> AWatched) : TComponent(nullptr)
+    {
+        for (TComponent* component : AWatched)
+            component->FreeNotification(this);
+    }
+
+    bool Freed() const { return FFreed; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation AOperation) override
+    {
+        TComponent::Notification(AComponent, AOperation);
+        if (AOperation == TOperation::opRemove)
+            FFreed = true;
+    }
+
+private:
+    bool FFreed = false;
+};
 
 }  // namespace
 
@@ -698,7 +724,7 @@ void TToolButton::SetDown(bool AValue)
 {
     if (AValue == FDown)
         return;
-    if (!AValue && FGrouped && !FAllowAllUp && !Loading())
+    if (!AValue && FGrouped && FStyle == tbsCheck && !FAllowAllUp && !Loading())
         return;  // the last button of a group stays down
     FDown = AValue;
     if (FDown && FGrouped)
@@ -741,7 +767,29 @@ void TToolButton::SetDropdownMenu(TPopupMenu* AValue)
 
 void TToolButton::SetMenuItem(TMenuItem* AValue)
 {
+    if (AValue == FMenuItem)
+        return;
+    if (FMenuItem)
+        FMenuItem->UnRegisterChanges(this);
     ChangeReference(*this, FMenuItem, AValue);
+    if (!FMenuItem)
+        return;
+    FMenuItem->RegisterChanges(this, [this] { MenuItemChanged(); });
+    MenuItemChanged();
+}
+
+void TToolButton::MenuItemChanged()
+{
+    const TMenuItem& item = *FMenuItem;
+    SetCaption(item.Caption());
+    SetHint(item.Hint());
+    SetEnabled(item.Enabled());
+    SetVisible(item.Visible());
+    SetDown(item.Checked());
+    // The bar's own buttons make its menu bar: a caption or visibility
+    // changed moves the buttons after it.
+    if (TToolBar* bar = ToolBar(); bar && bar->FMenu && Owner() == bar)
+        bar->ArrangeMenuButtons();
 }
 
 void TToolButton::Click()
@@ -750,7 +798,31 @@ void TToolButton::Click()
         return;
     if (FStyle == tbsCheck)
         SetDown(!FDown);
+    // The item's handler runs once where the button names it as its own.
+    if (FMenuItem) {
+        const TNotifyEvent own = OnClick();
+        if (!own.Assigned() || (!own.Name().empty() && own.Name() == FMenuItem->OnClick().Name())) {
+            FMenuItem->Click();
+            return;
+        }
+    }
     TGraphicControl::Click();
+}
+
+bool TToolButton::CheckMenuDropdown(int X, int Y)
+{
+    if (!FMenuItem || FMenuItem->Count() == 0 || !Enabled())
+        return false;
+    TMenuItem* item = FMenuItem;
+    {
+        // The handler may free the button or the item, or unlink them.
+        const TFreeWatch watch({this, item});
+        item->Click();
+        if (watch.Freed() || FMenuItem != item)
+            return true;
+    }
+    WidgetSet().PopupItems(*item, X, Y);
+    return true;
 }
 
 bool TToolButton::DropDown(int X, int Y)
@@ -789,6 +861,7 @@ VCL_BEGIN_CLASS(TToolBar)
     VCL_PROP_COMP(Images, TCustomImageList)
     VCL_PROP_INT_D(Indent, 0)
     VCL_PROP_BOOL(List, false)
+    VCL_PROP_COMP(Menu, TMainMenu)
     VCL_PUBLISH(ParentColor)
     VCL_PUBLISH(ParentFont)
     VCL_PUBLISH(PopupMenu)
@@ -817,6 +890,7 @@ TToolBar::~TToolBar()
 {
     DestroyHandle();
     SetImages(nullptr);
+    ChangeReference<TMainMenu>(*this, FMenu, nullptr);
     // The buttons belong to their owner, which destroys them; until then
     // they lie in no bar.
     while (!FButtons.empty())
@@ -843,8 +917,9 @@ void TToolBar::SetButtonWidth(int AValue)
     if (!ChangeValue(FButtonWidth, std::max(AValue, 1)) || Loading())
         return;
     for (TToolButton* button : FButtons)
-        if (button->Style() != tbsSeparator && button->Style() != tbsDivider)
+        if (button->Style() != tbsSeparator && button->Style() != tbsDivider && !(FMenu && button->Owner() == this))
             button->SetWidth(FButtonWidth);
+    ArrangeMenuButtons();
 }
 
 void TToolBar::SetFlat(bool AValue)
@@ -863,6 +938,64 @@ void TToolBar::SetImages(TCustomImageList* AValue)
 {
     if (ChangeReference(*this, FImages, AValue))
         ButtonsChanged();
+}
+
+void TToolBar::SetMenu(TMainMenu* AValue)
+{
+    if (AValue == FMenu)
+        return;
+    if (FMenu)
+        FreeMenuButtons();
+    ChangeReference(*this, FMenu, AValue);
+    if (!FMenu)
+        return;
+    // As the classic bar: captions on, and each button grouped with the
+    // next (which lets a menu bar's drop-downs pass from one to the next).
+    SetShowCaptions(true);
+    const TMenuItem& items = *FMenu->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        auto button = std::make_unique<TToolButton>(this);
+        button->SetAutoSize(true);
+        button->SetGrouped(true);
+        button->SetParent(this);
+        button->SetMenuItem(items.Items(i));
+        button.release();  // the bar owns it
+    }
+    ArrangeMenuButtons();
+}
+
+void TToolBar::FreeMenuButtons()
+{
+    for (int i = ComponentCount() - 1; i >= 0; --i)
+        if (i < ComponentCount())
+            if (auto* button = dynamic_cast<TToolButton*>(Components(i)))
+                delete button;
+}
+
+void TToolBar::ArrangeMenuButtons()
+{
+    if (!FMenu || ComponentCount() == 0)
+        return;
+    int left = FIndent;
+    for (const TToolButton* button : FButtons)
+        if (button->Owner() != this)
+            left = std::max(left, button->Left() + button->Width());
+    for (TToolButton* button : FButtons) {
+        if (button->Owner() != this || !button->Visible())
+            continue;
+        const TFont& font = *button->Font();
+        const int width = WidgetSet().TextWidth(font, DisplayedText(button->Caption())) +
+                          WidgetSet().FrameWidth(TTextFrame::ToolButton, font);
+        button->SetBounds(left, 0, width, FButtonHeight);
+        left += width;
+    }
+}
+
+void TToolBar::Loaded()
+{
+    TWinControl::Loaded();
+    // The buttons' font is the bar's final one now.
+    ArrangeMenuButtons();
 }
 
 void TToolBar::SetEdgeBorders(TEdgeBorders AValue)
@@ -913,8 +1046,16 @@ void TToolBar::ChildRemoved(TControl& AControl)
 void TToolBar::Notification(TComponent* AComponent, TOperation AOperation)
 {
     TWinControl::Notification(AComponent, AOperation);
-    if (AOperation == TOperation::opRemove && AComponent == FImages)
+    if (AOperation != TOperation::opRemove)
+        return;
+    if (AComponent == FImages)
         FImages = nullptr;
+    if (AComponent == FMenu) {
+        // Its items have gone already, and with them the buttons' links.
+        FMenu = nullptr;
+        if (!Destroying())
+            FreeMenuButtons();
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -382,10 +382,16 @@ class TToolButton : public TGraphicControl {
     void SetIndeterminate(bool AValue);
     bool Marked() const { return FMarked; }
     void SetMarked(bool AValue);
-    // The menu a drop-down button opens, and the menu item whose submenu
-    // the button stands for; a destroyed menu leaves nullptr here.
+    // The menu a drop-down button opens; a destroyed menu leaves nullptr
+    // here.
     TPopupMenu* DropdownMenu() const { return FDropdownMenu; }
     void SetDropdownMenu(TPopupMenu* AValue);
+    // The menu item the button stands for, as a menu bar's entry does: the
+    // button shows the item's Caption, Hint, Enabled and Visible, and its
+    // Checked as Down, and follows each change of them; a click clicks the
+    // item (see Click), and a press on a button whose item has sub-items
+    // drops them down (CheckMenuDropdown). A destroyed item leaves nullptr
+    // here; the button keeps what it showed.
     TMenuItem* MenuItem() const { return FMenuItem; }
     void SetMenuItem(TMenuItem* AValue);
 
@@ -393,8 +399,17 @@ class TToolButton : public TGraphicControl {
     // among them (only itself when it is not a grouped check button).
     std::vector<TToolButton*> GroupOf() const;
     // A check button goes down (or up), then OnClick; separators and
-    // dividers do nothing.
+    // dividers do nothing. A button that stands for a menu item runs the
+    // item's Click instead of OnClick, unless it has a handler of its own
+    // other than the item's.
     void Click() override;
+    // What a press on the button does before it can click: when the button
+    // is enabled and its MenuItem has sub-items, the item is clicked (as a
+    // menu item is when its submenu opens: its handler may fill it) and
+    // its sub-items drop down as a pop-up menu at screen point X, Y (below
+    // the button; the widget set knows where that is). True then, and the
+    // press is no click; false, and nothing done, for any other button.
+    bool CheckMenuDropdown(int X, int Y);
     // What pressing a drop-down button's arrow does: opens DropdownMenu
     // at screen point X, Y (below the button; the widget set knows where
     // that is) for this button as its PopupComponent. False, and nothing
@@ -405,6 +420,9 @@ protected:
     void Notification(TComponent* AComponent, TOperation AOperation) override;
 
 private:
+    // The linked item changed: shows what it holds.
+    void MenuItemChanged();
+
     TPopupMenu* FDropdownMenu = nullptr;
     TMenuItem* FMenuItem = nullptr;
     int FImageIndex = -1;
@@ -416,6 +434,8 @@ private:
     bool FIndeterminate = false;
     bool FMarked = false;
 };
+
+class TMainMenu;
 
 // A windowed bar along the top of its parent (alTop, 29 pixels high).
 // A tool button put into it after loading goes after the last button,
@@ -443,6 +463,19 @@ class TToolBar : public TWinControl {
     // The images the buttons show; a destroyed list leaves nullptr here.
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* AValue);
+    // A main menu the bar shows as a menu bar, a button per top-level
+    // item. Setting it frees the buttons the bar owns (those it made for
+    // its former menu), then makes one button per top-level item of the
+    // new menu, in item order after the bar's other buttons: owned by the
+    // bar (so a description never stores them), standing for its item
+    // (MenuItem), grouped and sized to its caption (AutoSize: as wide as
+    // the caption's text and a tool button's frame; an invisible one
+    // takes no room). The bar then shows captions. The buttons are made
+    // once: an item added to the menu later gets none, and a button whose
+    // item goes stays, showing what it showed. A destroyed menu takes the
+    // bar's buttons with it and leaves nullptr here.
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* AValue);
     TEdgeBorders EdgeBorders() const { return FEdgeBorders; }
     void SetEdgeBorders(TEdgeBorders AValue);
     TEdgeStyle EdgeInner() const { return FEdgeInner; }
@@ -459,6 +492,8 @@ class TToolBar : public TWinControl {
     bool Wrapable() const { return FWrapable; }
     void SetWrapable(bool AValue) { FWrapable = AValue; }
 
+    void Loaded() override;
+
 protected:
     void ChildInserted(TControl& AControl) override;
     void ChildRemoved(TControl& AControl) override;
@@ -467,9 +502,15 @@ protected:
 private:
     friend class TToolButton;
     void ButtonsChanged() { PeerChanged(TChange::Items); }
+    // The buttons made for the menu are those the bar owns while it has
+    // one. Frees them.
+    void FreeMenuButtons();
+    // Lays them out side by side, after the bar's other buttons.
+    void ArrangeMenuButtons();
 
     std::vector<TToolButton*> FButtons;
     TCustomImageList* FImages = nullptr;
+    TMainMenu* FMenu = nullptr;
     int FButtonHeight = 22;
     int FButtonWidth = 23;
     int FIndent = 0;

@@ -34,14 +34,18 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::SetCaption(const std::string& AValue)
 {
-    if (ChangeValue(FCaption, ShortString(AValue)))
-        PeerChanged(TChange::Menu);
+    if (!ChangeValue(FCaption, ShortString(AValue)))
+        return;
+    PeerChanged(TChange::Menu);
+    ClientsChanged();
 }
 
 void TMenuItem::SetHint(const std::string& AValue)
 {
-    if (ChangeValue(FHint, ShortString(AValue)))
-        PeerChanged(TChange::Menu);
+    if (!ChangeValue(FHint, ShortString(AValue)))
+        return;
+    PeerChanged(TChange::Menu);
+    ClientsChanged();
 }
 
 void TMenuItem::SetChecked(bool AValue)
@@ -54,18 +58,23 @@ void TMenuItem::SetChecked(bool AValue)
             if (item != this && item->FRadioItem && item->FGroupIndex == FGroupIndex)
                 item->SetChecked(false);
     PeerChanged(TChange::State);
+    ClientsChanged();
 }
 
 void TMenuItem::SetEnabled(bool AValue)
 {
-    if (ChangeValue(FEnabled, AValue))
-        PeerChanged(TChange::Enabled);
+    if (!ChangeValue(FEnabled, AValue))
+        return;
+    PeerChanged(TChange::Enabled);
+    ClientsChanged();
 }
 
 void TMenuItem::SetVisible(bool AValue)
 {
-    if (ChangeValue(FVisible, AValue))
-        PeerChanged(TChange::Visible);
+    if (!ChangeValue(FVisible, AValue))
+        return;
+    PeerChanged(TChange::Visible);
+    ClientsChanged();
 }
 
 void TMenuItem::SetRadioItem(bool AValue)
@@ -138,6 +147,28 @@ void TMenuItem::Click()
 {
     if (FEnabled)
         FOnClick(this);
+}
+
+void TMenuItem::RegisterChanges(TComponent* AClient, std::function<void()> AChanged)
+{
+    UnRegisterChanges(AClient);
+    FClients.emplace_back(AClient, std::move(AChanged));
+}
+
+void TMenuItem::UnRegisterChanges(TComponent* AClient)
+{
+    std::erase_if(FClients, [AClient](const auto& AEntry) { return AEntry.first == AClient; });
+}
+
+void TMenuItem::ClientsChanged()
+{
+    if (FClients.empty())
+        return;
+    // A client may unregister (or register another) while it is told.
+    const auto clients = FClients;
+    for (const auto& [client, changed] : clients)
+        if (std::any_of(FClients.begin(), FClients.end(), [&](const auto& AEntry) { return AEntry.first == client; }))
+            changed();
 }
 
 void TMenuItem::HandleNeeded()

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/core/Classes.h"
@@ -76,6 +78,14 @@ class TMenuItem : public TComponent {
     // Runs OnClick when the item is enabled.
     virtual void Click();
 
+    // AClient shows this item (a tool button that stands for it): AChanged
+    // runs after each change of Caption, Hint, Enabled, Visible or Checked,
+    // until UnRegisterChanges (a client registers once; again replaces).
+    // The client asks for the item's free notification itself and, told of
+    // it, only forgets the item: its list has gone with it.
+    void RegisterChanges(TComponent* AClient, std::function<void()> AChanged);
+    void UnRegisterChanges(TComponent* AClient);
+
     TWSPeer* Peer() const { return FPeer.get(); }
     bool HandleAllocated() const { return FPeer != nullptr; }
     // Creates the peer through the widget set, then the sub-items' peers.
@@ -97,6 +107,8 @@ private:
         if (FPeer)
             FPeer->Changed(AChange);
     }
+    // Tells every client of a change.
+    void ClientsChanged();
 
     std::string FCaption;
     std::string FHint;
@@ -111,6 +123,7 @@ private:
     TMenu* FMenu = nullptr;
     std::vector<TMenuItem*> FItems;
     std::unique_ptr<TWSPeer> FPeer;
+    std::vector<std::pair<TComponent*, std::function<void()>>> FClients;
     TNotifyEvent FOnClick;
 };
 

@@ -2,10 +2,12 @@
 // bars and track bars.
 #include "vcl/qt/QtWSComCtrls_p.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -219,11 +221,14 @@ namespace {
 // A tool button whose arrow, in the drop-down style, asks the model to
 // open its menu. Qt draws the arrow only for a button with a menu, so a
 // drop-down button gets an empty one that never shows: the press on the
-// arrow goes to the model, which opens the real menu or nothing.
+// arrow goes to the model, which opens the real menu or nothing. Any
+// other press asks the model first whether it drops a menu item's
+// sub-items down (a menu bar's entry); the button then stays down while
+// they show, and the press makes no click.
 class TDropDownButton : public QToolButton {
 public:
-    TDropDownButton(QWidget* AParent, std::function<void(QPoint)> AOnArrow)
-        : QToolButton(AParent), FOnArrow(std::move(AOnArrow)), FArrow(new QMenu(this))
+    TDropDownButton(QWidget* AParent, std::function<void(QPoint)> AOnArrow, std::function<bool(QPoint)> AOnPress)
+        : QToolButton(AParent), FOnArrow(std::move(AOnArrow)), FOnPress(std::move(AOnPress)), FArrow(new QMenu(this))
     {
     }
 
@@ -246,11 +251,26 @@ protected:
                 return;
             }
         }
+        if (AEvent->button() == Qt::LeftButton) {
+            QPointer<TDropDownButton> self(this);
+            if (FOnPress(mapToGlobal(QPoint(0, height())))) {
+                AEvent->accept();
+                auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (self && popup) {
+                    setDown(true);
+                    connect(popup, &QMenu::aboutToHide, this, [this] { setDown(false); }, Qt::SingleShotConnection);
+                }
+                return;
+            }
+            if (!self)
+                return;
+        }
         QToolButton::mousePressEvent(AEvent);
     }
 
 private:
     std::function<void(QPoint)> FOnArrow;
+    std::function<bool(QPoint)> FOnPress;
     QMenu* FArrow;
 };
 
@@ -258,7 +278,13 @@ private:
 
 QWidget* TQtWSToolButton::CreateWidget(QWidget* AParent)
 {
-    auto* button = new TDropDownButton(AParent, [this](QPoint AAt) { Guarded([&] { Button().DropDown(AAt.x(), AAt.y()); }); });
+    auto* button = new TDropDownButton(
+        AParent, [this](QPoint AAt) { Guarded([&] { Button().DropDown(AAt.x(), AAt.y()); }); },
+        [this](QPoint AAt) {
+            bool dropped = false;
+            Guarded([&] { dropped = Button().CheckMenuDropdown(AAt.x(), AAt.y()); });
+            return dropped;
+        });
     QObject::connect(button, &QToolButton::clicked, button,
                      [this] { WriteToModel(TChange::State, [this] { Button().Click(); }); });
     return button;

@@ -125,6 +125,9 @@ void ShowFormWindow(TCustomForm& AForm);
 void HideFormWindow(TCustomForm& AForm);
 TModalResult RunModalForm(TCustomForm& AForm, bool& ATerminated);
 void ShowPopupMenu(TPopupMenu& AMenu, int X, int Y);
+// The sub-items of AItem as a pop-up menu at X, Y: the QMenu of its peer,
+// made with the peers of its menu (or of the item alone) when needed.
+void ShowItemsPopup(TMenuItem& AItem, int X, int Y);
 void ApplicationHelpContext(int AContext);
 // The window of the application's main form while it is shown, else the
 // active window, else a shown form's, or nullptr.

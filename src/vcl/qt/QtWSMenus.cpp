@@ -352,4 +352,18 @@ void ShowPopupMenu(TPopupMenu& AMenu, int X, int Y)
     menu->popup(at);
 }
 
+void ShowItemsPopup(TMenuItem& AItem, int X, int Y)
+{
+    if (AItem.Count() == 0)
+        return;
+    if (TMenu* owner = AItem.GetParentMenu())
+        owner->HandleNeeded();
+    else
+        AItem.HandleNeeded();
+    TQtWSMenuItem* peer = MenuPeerOf(&AItem);
+    QMenu* menu = peer ? peer->Menu() : nullptr;
+    if (menu && !menu->isEmpty())
+        menu->popup(QPoint(X, Y));
+}
+
 }  // namespace vcl::qt

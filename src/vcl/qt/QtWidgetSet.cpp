@@ -151,6 +151,8 @@ TModalResult TQtWidgetSet::ShowModal(TCustomForm& AForm) { return RunModalForm(A
 
 void TQtWidgetSet::Popup(TPopupMenu& AMenu, int X, int Y) { ShowPopupMenu(AMenu, X, Y); }
 
+void TQtWidgetSet::PopupItems(TMenuItem& AItem, int X, int Y) { ShowItemsPopup(AItem, X, Y); }
+
 TModalResult TQtWidgetSet::MessageDlg(std::string_view AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
                                       int AHelpContext)
 {
@@ -286,6 +288,17 @@ int TQtWidgetSet::FrameWidth(TTextFrame AFrame, const TFont& AFont) const
     }
     case TTextFrame::ScrollBar:
         return style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    case TTextFrame::ToolButton: {
+        // QToolButton gives its text a space's width on each side, then
+        // the style its frame; it measures the text's box, which may stand
+        // a pixel out of the text's advance.
+        QStyleOptionToolButton option;
+        option.fontMetrics = metrics;
+        option.text = QStringLiteral("M");
+        option.toolButtonStyle = Qt::ToolButtonTextOnly;
+        return style->sizeFromContents(QStyle::CT_ToolButton, &option, contents, nullptr).width() - wide +
+               2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 1;
+    }
     }
     return 0;
 }

@@ -35,6 +35,7 @@ public:
     TModalResult MessageDlg(std::string_view AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
                             int AHelpContext) override;
     void Popup(TPopupMenu& AMenu, int X, int Y) override;
+    void PopupItems(TMenuItem& AItem, int X, int Y) override;
     bool Help(const std::string& AFile, int ACommand, std::int64_t AData) override;
     void Run(TApplication& AApplication) override;
     void Terminate() override;

@@ -77,6 +77,12 @@ void THeadlessWidgetSet::Popup(TPopupMenu& AMenu, int X, int Y)
     FPopups.push_back({&AMenu, AMenu.PopupComponent(), X, Y});
 }
 
+void THeadlessWidgetSet::PopupItems(TMenuItem& AItem, int X, int Y)
+{
+    if (AItem.Count() > 0)
+        FPopups.push_back({nullptr, nullptr, X, Y, &AItem});
+}
+
 bool THeadlessWidgetSet::Help(const std::string& AFile, int ACommand, std::int64_t AData)
 {
     FHelpRequests.push_back({AFile, ACommand, AData});

@@ -40,6 +40,8 @@ public:
         TComponent* PopupComponent = nullptr;  // as the menu held it when shown
         int X = 0;
         int Y = 0;
+        // PopupItems: the item whose sub-items were shown (Menu is nullptr).
+        TMenuItem* Item = nullptr;
     };
 
     // Answers a modal form (check a radio button, press a button, ...).
@@ -56,6 +58,7 @@ public:
 
     const std::vector<TMessageRecord>& Messages() const { return FMessages; }
     const std::vector<THelpRecord>& HelpRequests() const { return FHelpRequests; }
+    // Pop-up menus shown, and items whose sub-items were shown.
     const std::vector<TPopupRecord>& Popups() const { return FPopups; }
     // Forms in the order ShowForm was called for them, and ShowModal.
     const std::vector<const TCustomForm*>& ShownForms() const { return FShownForms; }
@@ -74,6 +77,7 @@ public:
     TModalResult MessageDlg(std::string_view AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
                             int AHelpContext) override;
     void Popup(TPopupMenu& AMenu, int X, int Y) override;
+    void PopupItems(TMenuItem& AItem, int X, int Y) override;
     bool Help(const std::string& AFile, int ACommand, std::int64_t AData) override;
     void Run(TApplication& AApplication) override;
     void Terminate() override;
@@ -102,8 +106,8 @@ private:
 // font's pixel size, rounded (8 pixels at 13, 5 at 9).
 int HeadlessCharWidth(const TFont& AFont);
 // The headless widget set's frames, in pixels, in TTextFrame order.
-inline constexpr int HeadlessFrameWidths[] = {12, 20, 20, 20, 8, 16, 16};
-static_assert(std::size(HeadlessFrameWidths) == static_cast<std::size_t>(TTextFrame::ScrollBar) + 1,
+inline constexpr int HeadlessFrameWidths[] = {12, 20, 20, 20, 8, 16, 16, 14};
+static_assert(std::size(HeadlessFrameWidths) == static_cast<std::size_t>(TTextFrame::ToolButton) + 1,
               "one width per TTextFrame");
 
 // The modal result of a message box button (mbHelp: mrNone).

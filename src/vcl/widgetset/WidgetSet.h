@@ -23,6 +23,7 @@ namespace vcl {
 class TComponent;
 class TControl;
 class TCustomForm;
+class TMenuItem;
 class TPopupMenu;
 class TApplication;
 class TCommonDialog;
@@ -75,6 +76,7 @@ enum class TTextFrame : std::uint8_t {
     HeaderSection,  // a header section's margins, left and right
     GroupBoxTitle,  // what a group box's frame keeps beside its title
     ScrollBar,      // the width of a vertical scroll bar
+    ToolButton,     // a tool button's frame and margins around its caption, left and right
 };
 
 // What a form's window adds around its client area, in pixels.
@@ -113,6 +115,11 @@ public:
     // Shows AMenu at screen position X, Y. The model has already recorded
     // its PopupComponent and called its OnPopup.
     virtual void Popup(TPopupMenu& AMenu, int X, int Y) = 0;
+    // Shows the sub-items of AItem, an item of any menu or of none, as a
+    // pop-up menu at screen position X, Y (a menu bar's drop-down made of
+    // a tool button); choosing one runs its Click. Nothing for an item
+    // without sub-items.
+    virtual void PopupItems(TMenuItem& AItem, int X, int Y) = 0;
     // A help command for AFile (HELP_CONTENTS, HELP_CONTEXT with the
     // context number, HELP_QUIT). False when the help could not be shown.
     virtual bool Help(const std::string& AFile, int ACommand, std::int64_t AData) = 0;
