@@ -431,6 +431,49 @@ TEST_F(PgEngine, BatchedLookupsFindKeysOfEveryTextTypeAsKeySearchesDo)
     }
 }
 
+TEST_F(PgEngine, APassOverTheTableTakesEachKeysFirstRowWhateverPlanTheServerPrefers)
+{
+    // Each key twice: two hundred rows of this width fill about a block,
+    // and each block of firsts is followed by one of their seconds. The
+    // database's settings make every scan a parallel one whose workers
+    // alone take the blocks by turns and hand their rows over in whatever
+    // order they read them.
+    Db.Pg().Exec(R"(
+CREATE TABLE "TWICE" ("K" varchar(20), "V" varchar(20));
+CREATE INDEX "TWICE_K" ON "TWICE" ("K");
+DO $$ BEGIN
+  FOR b IN 0..39 LOOP
+    INSERT INTO "TWICE" SELECT 'k' || (b * 200 + i), 'first ' || (b * 200 + i) FROM generate_series(0, 199) AS i;
+    INSERT INTO "TWICE" SELECT 'k' || (b * 200 + i), 'second ' || (b * 200 + i) FROM generate_series(0, 199) AS i;
+  END LOOP;
+END $$;
+)");
+    Db.Pg().Exec("VACUUM ANALYZE \"TWICE\"");
+    for (const char* setting : {"enable_tidscan = off", "parallel_setup_cost = 0", "parallel_tuple_cost = 0",
+                                "min_parallel_table_scan_size = 0", "parallel_leader_participation = off",
+                                "max_parallel_workers_per_gather = 4"})
+        Db.Pg().Exec("ALTER DATABASE " + Db.Pg().Name() + " SET " + setting);
+    ASSERT_NE(Db.Pg().Query("EXPLAIN SELECT \"V\" FROM \"TWICE\" WHERE ctid >= '(0,0)'::tid").find("Gather"),
+              std::string::npos);
+    TTable table(nullptr);
+    table.SetDatabaseName(Db.DatabaseName());
+    table.SetTableName("TWICE");
+    table.Open();
+    // Keys enough that the table is passed over rather than searched.
+    std::vector<std::string> keys;
+    std::vector<std::optional<std::string>> expected;
+    for (int k = 0; k < 8000; ++k) {
+        keys.push_back("k" + std::to_string(k));
+        expected.push_back("first " + std::to_string(k));
+    }
+    for (int k = 0; k < 8000; ++k) {
+        keys.push_back("absent " + std::to_string(k));
+        expected.push_back(std::nullopt);
+    }
+    for (int round = 0; round < 3; ++round)
+        ASSERT_EQ(table.LookUpTexts("TWICE_K", keys, 1), expected) << "round " << round;
+}
+
 TEST_F(PgEngine, AnExclusiveOpeningKeepsOtherOpeningsOut)
 {
     const auto table = [&](bool AExclusive) {

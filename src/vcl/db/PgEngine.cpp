@@ -684,10 +684,14 @@ void TPgConnection::Connect()
     // index per key.
     // A batched lookup's pass over a small table takes the rows in the
     // order of their places as a scan reads them: no scan of this session
-    // starts in the middle of the table to keep in step with another's.
+    // starts in the middle of the table to keep in step with another's,
+    // nor is shared among workers that hand their rows over as they come,
+    // whatever the server's or the database's own settings prefer.
     Exec("Cannot set the search path", "SELECT pg_catalog.set_config('search_path', '', false), "
                                        "pg_catalog.set_config('plan_cache_mode', 'force_generic_plan', false), "
-                                       "pg_catalog.set_config('synchronize_seqscans', 'off', false)");
+                                       "pg_catalog.set_config('synchronize_seqscans', 'off', false), "
+                                       "pg_catalog.set_config('max_parallel_workers_per_gather', '0', false), "
+                                       "pg_catalog.set_config('enable_tidscan', 'on', false)");
 }
 
 void TPgConnection::Fail(std::string_view AWhile, const PGresult* AResult) const
