@@ -474,6 +474,33 @@ END $$;
         ASSERT_EQ(table.LookUpTexts("TWICE_K", keys, 1), expected) << "round " << round;
 }
 
+TEST_F(PgEngine, AKeyLongerThanANameHoldsMatchesNoName)
+{
+    // The server cuts a text to the 63 bytes of a name before it compares
+    // it with one: a longer key must not match the name that is its start.
+    const std::string name63(63, 'n');
+    Db.Pg().Exec("CREATE TABLE \"K\" (\"KEY\" name, \"VALUE\" varchar(20)); CREATE INDEX \"K_KEY\" ON \"K\" "
+                 "(\"KEY\"); INSERT INTO \"K\" VALUES (" + QuoteText(name63) + ", 'found');");
+    TTable table(nullptr);
+    table.SetDatabaseName(Db.DatabaseName());
+    table.SetTableName("K");
+    table.SetIndexName("K_KEY");
+    table.Open();
+    for (const std::string& key : {name63, name63 + "xyz", name63 + "\xC3\xA4"}) {
+        SCOPED_TRACE(key);
+        const std::optional<std::string> expected =
+            key == name63 ? std::optional<std::string>("found") : std::nullopt;
+        EXPECT_EQ(Lookup(table, key, 1), expected);
+        EXPECT_EQ(table.LookUpTexts("K_KEY", {key}, 1), (std::vector<std::optional<std::string>>{expected}));
+        // Among many keys.
+        std::vector<std::string> many;
+        for (int i = 0; i < 500; ++i)
+            many.push_back("absent " + std::to_string(i));
+        many.push_back(key);
+        EXPECT_EQ(table.LookUpTexts("K_KEY", many, 1).back(), expected);
+    }
+}
+
 TEST_F(PgEngine, AnExclusiveOpeningKeepsOtherOpeningsOut)
 {
     const auto table = [&](bool AExclusive) {

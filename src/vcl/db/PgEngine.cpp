@@ -267,6 +267,7 @@ std::string ArrayLiteral(const std::vector<std::string_view>& AItems)
     return out + "}";
 }
 
+constexpr Oid kNameOid = 19;
 constexpr Oid kTextOid = 25;
 constexpr Oid kBpcharOid = 1042;
 constexpr Oid kVarcharOid = 1043;
@@ -1323,7 +1324,16 @@ std::string TPgTable::KeyCondition(std::size_t AKeyCount, int AFirstParam) const
 
 bool TPgTable::CanEqual(int AColumn, std::string_view AKey) const
 {
-    return FTypes[static_cast<std::size_t>(AColumn)].Type != kBpcharOid || AKey.empty() || AKey.back() != ' ';
+    switch (FTypes[static_cast<std::size_t>(AColumn)].Type) {
+    case kBpcharOid:
+        return AKey.empty() || AKey.back() != ' ';
+    // The server cuts a longer text to the 63 bytes a name holds before it
+    // compares (a field of the column holds 255 characters).
+    case kNameOid:
+        return AKey.size() <= kMaxNameBytes;
+    default:
+        return true;
+    }
 }
 
 Oid TPgTable::KeyParamType(int AColumn) const

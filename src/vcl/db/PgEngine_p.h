@@ -285,7 +285,8 @@ private:
     // the texts they equal byte for byte, as on SQLite; the server's
     // char(n) comparison (its index's too) disregards trailing blanks, and
     // a char(n) cell reads without them, so a key ending in one matches
-    // no cell of such a column.
+    // no cell of such a column; nor does a key longer than a name holds
+    // match the name that is its start.
     bool CanEqual(int AColumn, std::string_view AKey) const;
     // The type a key search sends column AColumn's key as: the column's
     // own for texts, so that the key compares as the column's index does
