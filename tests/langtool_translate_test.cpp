@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/Processes.h"
 #include "support/TempFolder.h"
@@ -155,6 +158,55 @@ TEST_F(LangtoolTranslate, ToolBarChildrenFollowTheirOwnRules)
                    FFolder.Path().string());
     EXPECT_EQ(strict.ExitCode, 0) << strict.Err;
     EXPECT_EQ(strict.Out, result.Out);
+}
+
+// Tool buttons that stand for menu items, a bar made from a main menu:
+// read strictly and tolerantly, the menu's texts are translated where they
+// stand and nothing else changes. The buttons show the items' texts on
+// screen; the file keeps what it stores for them, and the buttons the bar
+// makes for its menu are never written.
+TEST_F(LangtoolTranslate, MenuBarsOfToolButtonsChangeOnlyTheMenusTexts)
+{
+    MakeTranslationTable(FFolder.Folder(), "MENUS", {"ENG", "SWE"},
+                         {{"File", "Arkiv"}, {"Open", "\xC3\x96ppna"}, {"Tools", "Verktyg"}});
+    const std::string form = "object Form1: TForm\n"
+                             "  Caption = 'Tools'\n"
+                             "  object ToolBar1: TToolBar\n"
+                             "    Menu = MainMenu1\n"
+                             "  end\n"
+                             "  object ToolBar2: TToolBar\n"
+                             "    ShowCaptions = True\n"
+                             "    object FileButton: TToolButton\n"
+                             "      Left = 0\n"
+                             "      Top = 0\n"
+                             "      Caption = 'File'\n"
+                             "      MenuItem = File1\n"
+                             "    end\n"
+                             "  end\n"
+                             "  object MainMenu1: TMainMenu\n"
+                             "    object File1: TMenuItem\n"
+                             "      Caption = 'File'\n"
+                             "      object Open1: TMenuItem\n"
+                             "        Caption = 'Open'\n"
+                             "      end\n"
+                             "    end\n"
+                             "  end\n"
+                             "end\n";
+    std::ofstream(FFolder.Path() / "menus.dfm") << form;
+    std::string expected = form;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"  Caption = 'Tools'", "  Caption = 'Verktyg'"},
+                                   {"      Caption = 'File'\n      object", "      Caption = 'Arkiv'\n      object"},
+                                   {"Caption = 'Open'", "Caption = #214'ppna'"}})
+        expected.replace(expected.find(from), from.size(), to);
+    for (const bool strict : {true, false}) {
+        std::vector<std::string> args = {"translate", "menus.dfm", "--database", FFolder.Path().string(),
+                                         "--table",   "MENUS",     "--run",      "SWE"};
+        if (strict)
+            args.push_back("--strict");
+        const TProcessResult result = RunProgram(kLangtool, args, FFolder.Path().string());
+        EXPECT_EQ(result.ExitCode, 0) << (strict ? "strict: " : "tolerant: ") << result.Err;
+        EXPECT_EQ(result.Out, expected) << (strict ? "strict" : "tolerant");
+    }
 }
 
 // The file, colour and grid classes, progress and track bars as the

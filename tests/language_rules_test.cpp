@@ -376,6 +376,34 @@ TEST_F(RulesTest, MenusFollowTheirOptions)
     }
 }
 
+// No rule relabels a tool button; one that stands for a menu item shows
+// the item's text, so it follows the menu's option.
+TEST_F(RulesTest, ToolButtonsOfMenuItemsShowTheItemsTranslation)
+{
+    const char* description = "object ToolBar1: TToolBar\n Menu = MainMenu1\n"
+                              " object ToolButton1: TToolButton\n  MenuItem = Customer3\n end\nend\n"
+                              "object MainMenu1: TMainMenu\n object Customer1: TMenuItem\n  Caption = 'In fact'\n"
+                              "  object Customer3: TMenuItem\n   Caption = 'It'\n  end\n end\nend\n";
+    struct TButtonCase {
+        TControlTypeOptions Options;
+        const char* Top;  // the bar's button for Customer1
+        const char* Sub;  // ToolButton1
+    };
+    const TButtonCase cases[] = {
+        {{acceptTMainMenu}, "In fact sv", "It sv"},
+        {AllControlTypeOptions - TControlTypeOptions{acceptTMainMenu}, "In fact", "It"},
+    };
+    for (const TButtonCase& c : cases) {
+        SCOPED_TRACE(c.Top);
+        auto form = ReadForm(description);
+        auto& bar = *dynamic_cast<TToolBar*>(form->FindComponent("ToolBar1"));
+        ASSERT_EQ(bar.ButtonCount(), 2);
+        ASSERT_TRUE(Translate(*form, c.Options));
+        EXPECT_EQ(bar.Buttons(1)->Caption(), c.Top);
+        EXPECT_EQ(Text(*form, "ToolButton1.Caption"), c.Sub);
+    }
+}
+
 TEST_F(RulesTest, RootDecidesWhatIsTranslated)
 {
     const char* description = "object MainMenu1: TMainMenu\n object Customer1: TMenuItem\n  Caption = 'In fact'\n end\nend\n"
