@@ -724,7 +724,20 @@ TEST_F(StandardTest, ToolBarMenuShowsAButtonPerTopLevelItem)
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[0]).center());
     EXPECT_TRUE(WaitFor([&] { return opens == 1; }));
 
+    EXPECT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    // The item's handler may take the bar's buttons away, the pressed one
+    // with its widget: nothing drops down.
+    Model<TMenuItem>("File1").SetOnClick(TNotifyEvent([&](TObject*) { model.SetMenu(nullptr); }));
+    QTest::mousePress(file, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(WaitFor([&] { return buttons().isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(model.ButtonCount(), 0);
+
     // The menu freed takes the bar's buttons, on screen too.
+    model.SetMenu(&Model<TMainMenu>("MainMenu1"));
+    EXPECT_TRUE(WaitFor([&] { return buttons().size() == 4; }));
     delete Form->FindComponent("MainMenu1");
     EXPECT_EQ(model.ButtonCount(), 0);
     EXPECT_TRUE(WaitFor([&] { return buttons().isEmpty(); }));
