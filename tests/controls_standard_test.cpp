@@ -431,8 +431,123 @@ TEST_F(StandardClasses, StringGridKeepsItsCellsAcrossChangesOfSize)
     grid.SetColCount(3);
     EXPECT_EQ(grid.Cells(2, 1), "") << "a column that went comes back empty";
     EXPECT_EQ(grid.Cells(0, 0), "Name");
-    // The cells are not stored.
-    EXPECT_EQ(WriteComponent(*form).find("'Name'"), std::string::npos) << WriteComponent(*form);
+    // The cells that hold a text are stored, as the Lazarus designer does.
+    EXPECT_NE(WriteComponent(*form).find("    Cells = (\n      1\n      0\n      0\n      'Name')\n"),
+              std::string::npos)
+        << WriteComponent(*form);
+}
+
+// `Cells = (count col row 'text' ...)`, as the Lazarus designer stores a
+// string grid's texts: the cells get their texts, and the form writes the
+// same list back.
+TEST_F(StandardClasses, StringGridReadsAndWritesTheCellsLazarusStores)
+{
+    struct Case {
+        const char* Cells;                                       // the list as stored
+        std::vector<std::pair<std::pair<int, int>, const char*>> Texts;  // (col, row) -> text
+        const char* Written;                                     // what the writer stores, "" for nothing
+    };
+    const char* const lazarus = "    Cells = (\n      3\n      0\n      0\n      'Name'\n      2\n      0\n"
+                                "      'It''s'\n      1\n      2\n      'Two'#13#10'lines')\n";
+    const Case cases[] = {
+        {lazarus, {{{0, 0}, "Name"}, {{2, 0}, "It's"}, {{1, 2}, "Two\r\nlines"}, {{1, 1}, ""}}, lazarus},
+        // Any order, any layout: written back row by row.
+        {"    Cells = (2 1 2 'Last' $0 0 'Fi' + 'rst')\n",
+         {{{1, 2}, "Last"}, {{0, 0}, "First"}},
+         "    Cells = (\n      2\n      0\n      0\n      'First'\n      1\n      2\n      'Last')\n"},
+        // No cells, or only empty ones: nothing to store.
+        {"    Cells = (0)\n", {{{0, 0}, ""}}, ""},
+        {"    Cells = (1 1 1 '')\n", {{{1, 1}, ""}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cells);
+        auto form = Read(Child("TStringGrid", std::string("    ColCount = 3\n    RowCount = 3\n") + c.Cells));
+        auto& grid = Find<TStringGrid>(*form, "X");
+        for (const auto& [cell, text] : c.Texts)
+            EXPECT_EQ(grid.Cells(cell.first, cell.second), text) << cell.first << "," << cell.second;
+        const std::string written = WriteComponent(*form);
+        EXPECT_TRUE(written.ends_with(std::string("    TabOrder = 0\n") + c.Written + "  end\nend\n")) << written;
+        EXPECT_EQ(WriteComponent(*Read(written)), written);
+    }
+
+    // Set in code, the list gives every cell: the ones it does not name
+    // lose their texts.
+    TStringGrid grid(nullptr);
+    grid.SetCells(3, 3, "Old");
+    grid.SetCells(TValueList{std::int64_t{1}, std::int64_t{4}, std::int64_t{0}, std::string("New")});
+    EXPECT_EQ(grid.Cells(3, 3), "");
+    EXPECT_EQ(grid.Cells(4, 0), "New");
+    EXPECT_EQ(grid.Cells(), (TValueList{std::int64_t{1}, std::int64_t{4}, std::int64_t{0}, std::string("New")}));
+    // A list refused leaves every cell as it was.
+    EXPECT_THROW(grid.SetCells(TValueList{std::int64_t{2}, std::int64_t{0}, std::int64_t{0}, std::string("A"),
+                                          std::int64_t{5}, std::int64_t{0}, std::string("B")}),
+                 EListValueError);
+    EXPECT_EQ(grid.Cells(0, 0), "");
+    EXPECT_EQ(grid.Cells(4, 0), "New");
+}
+
+// A list of cells that does not fit the grid or has another shape is a
+// read error naming Cells at the item at fault; read tolerantly, it is
+// kept as written and the grid has no texts.
+TEST_F(StandardClasses, MalformedCellsAreReadErrorsAtTheItemAtFault)
+{
+    struct Case {
+        const char* Cells;  // on line 5 of the form, after ColCount = 3 and RowCount = 3
+        int Column;         // where the error is
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"Cells = ()", 13, "cannot set Cells: expected the number of cells first, found an empty list"},
+        {"Cells = ('2' 0 0 'a')", 14, "cannot set Cells: expected the number of cells first, found a string"},
+        {"Cells = (2 0 0 'a')", 14,
+         "cannot set Cells: the count of cells is 2, so 6 values (a column, a row and a text per cell) must "
+         "follow it, but 3 do"},
+        {"Cells = (1 0 0 'a' 1)", 14, "the count of cells is 1, so 3 values"},
+        {"Cells = (0 0)", 14, "the count of cells is 0, so 0 values (a column, a row and a text per cell) must "
+                              "follow it, but 1 does"},
+        {"Cells = (99999999999999 0 0 'a')", 14, "the count of cells is 99999999999999, so more than 3 values"},
+        {"Cells = (-1)", 14, "cannot set Cells: the count of cells is -1, below 0"},
+        {"Cells = (1 3 0 'a')", 16, "cannot set Cells: the column of cell 1 is 3, outside the grid's 3 columns"},
+        {"Cells = (1 -1 0 'a')", 16, "the column of cell 1 is -1, outside the grid's 3 columns"},
+        {"Cells = (2 0 0 'a' 1 7 'b')", 26, "cannot set Cells: the row of cell 2 is 7, outside the grid's 3 rows"},
+        {"Cells = (1 '0' 0 'a')", 16, "cannot set Cells: expected the column of cell 1, found a string"},
+        {"Cells = (1 0 'x' 'a')", 18, "cannot set Cells: expected the row of cell 1, found a string"},
+        {"Cells = (1 0 0 5)", 20, "cannot set Cells: expected the text of cell 1, found the integer 5"},
+        {"Cells = (2 1 1 'a' 1 1 'b')", 24,
+         "cannot set Cells: cell 2 is the cell (1, 1) again, which the list already gave a text"},
+        {"Cells = (1 0 0 True)", 20, "expected an integer or a string in the list for Cells, found 'True'"},
+        {"Cells = (1 0 0 1.5)", 20, "expected an integer or a string in the list for Cells, found the number 1.5"},
+        {"Cells = (1 0 0 ('a'))", 20, "expected an integer or a string in the list for Cells, found a list"},
+        {"Cells = 'One'", 13,
+         "expected a list of integers and strings (1 'a') for Cells, found the string 'One'"},
+        {"Cells = [goEditing]", 13, "expected a list of integers and strings (1 'a') for Cells, found a set"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cells);
+        const std::string text =
+            Child("TStringGrid", std::string("    ColCount = 3\n    RowCount = 3\n    ") + c.Cells + "\n");
+        try {
+            Read(text);
+            ADD_FAILURE() << "read without error";
+        } catch (const EReadError& e) {
+            EXPECT_NE(e.Text().find(c.Message), std::string::npos) << e.Text();
+            EXPECT_EQ(e.Line(), 5);
+            EXPECT_EQ(e.Column(), c.Column);
+            EXPECT_EQ(e.Path(), "Form1.X");
+        }
+        std::vector<EReadError> kept;
+        TReadOptions tolerant;
+        tolerant.BindEvents = false;
+        tolerant.Mode = TReadMode::Tolerant;
+        tolerant.Kept = &kept;
+        auto form = CreateComponent(text, nullptr, tolerant);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].Column(), c.Column);
+        EXPECT_TRUE(Find<TStringGrid>(*form, "X").Cells().empty());
+    }
+    // The grid's size comes first: a list read before it names cells the
+    // grid does not have yet.
+    EXPECT_THROW(Read(Child("TStringGrid", "    Cells = (1 5 0 'a')\n    ColCount = 6\n")), EReadError);
 }
 
 TEST_F(StandardClasses, GridKeepsFixedCellsAndTheCurrentCellInside)

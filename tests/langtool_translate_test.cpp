@@ -213,7 +213,8 @@ TEST_F(LangtoolTranslate, MenuBarsOfToolButtonsChangeOnlyTheMenusTexts)
 // classic designers write them: read strictly, they are known; translated,
 // only the button's texts change, every other byte stays (lists, sets,
 // designer positions of the dialogs). Their own texts (a dialog's title
-// and filter, a grid's hint) are not relabelled though the table has them.
+// and filter, a grid's hint and cells) are not relabelled though the table
+// has them.
 TEST_F(LangtoolTranslate, DialogsGridsAndBarsKeepTheirBytes)
 {
     MakeTranslationTable(FFolder.Folder(), "MORE", {"ENG", "SWE"},
@@ -231,6 +232,11 @@ TEST_F(LangtoolTranslate, DialogsGridsAndBarsKeepTheirBytes)
                              "      64\r\n"
                              "      $80\r\n"
                              "      64)\r\n"
+                             "    Cells = (\r\n"
+                             "      1\r\n"
+                             "      1\r\n"
+                             "      0\r\n"
+                             "      'Cells')\r\n"
                              "  end\r\n"
                              "  object TrackBar1: TTrackBar\r\n"
                              "    Max = 20\r\n"

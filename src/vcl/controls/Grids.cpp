@@ -321,6 +321,7 @@ VCL_REGISTER(TDrawGrid);
 
 VCL_BEGIN_CLASS(TStringGrid)
     VCL_PUBLISH_DRAW_GRID()
+    VCL_PROP_VALUELIST(Cells)
 VCL_END_CLASS()
 VCL_REGISTER(TStringGrid);
 
@@ -347,6 +348,90 @@ void TStringGrid::SetCells(int ACol, int ARow, const std::string& AText)
     Cells(ACol, ARow);  // raises outside the grid
     if (ChangeValue(FCells[static_cast<std::size_t>(ARow)][static_cast<std::size_t>(ACol)], AText))
         PeerChanged(TChange::Data);
+}
+
+TValueList TStringGrid::Cells() const
+{
+    TValueList list{std::int64_t{0}};
+    std::int64_t count = 0;
+    for (std::size_t row = 0; row < FCells.size(); ++row)
+        for (std::size_t col = 0; col < FCells[row].size(); ++col) {
+            const std::string& text = FCells[row][col];
+            if (text.empty())
+                continue;
+            list.emplace_back(static_cast<std::int64_t>(col));
+            list.emplace_back(static_cast<std::int64_t>(row));
+            list.emplace_back(text);
+            ++count;
+        }
+    if (count == 0)
+        return {};
+    list.front() = count;
+    return list;
+}
+
+namespace {
+
+// A list item as a message names it.
+std::string DescribeItem(const TListValue& AItem)
+{
+    if (const auto* number = std::get_if<std::int64_t>(&AItem))
+        return "the integer " + std::to_string(*number);
+    return "a string";
+}
+
+}  // namespace
+
+void TStringGrid::SetCells(const TValueList& AList)
+{
+    const auto fail = [](std::size_t AIndex, std::string AText) { throw EListValueError(std::move(AText), AIndex); };
+    if (AList.empty())
+        fail(0, "expected the number of cells first, found an empty list");
+    const auto* count = std::get_if<std::int64_t>(&AList.front());
+    if (!count)
+        fail(0, "expected the number of cells first, found " + DescribeItem(AList.front()));
+    const std::size_t values = AList.size() - 1;
+    if (*count < 0)
+        fail(0, "the count of cells is " + std::to_string(*count) + ", below 0");
+    if (static_cast<std::uint64_t>(*count) > values || static_cast<std::size_t>(*count) * 3 != values)
+        fail(0, "the count of cells is " + std::to_string(*count) + ", so " +
+                    (*count > static_cast<std::int64_t>(values) ? "more than " + std::to_string(values)
+                                                                 : std::to_string(*count * 3)) +
+                    " values (a column, a row and a text per cell) must follow it, but " + std::to_string(values) +
+                    (values == 1 ? " does" : " do"));
+
+    const int cols = ColCount();
+    const int rows = RowCount();
+    std::vector<std::vector<std::string>> cells(static_cast<std::size_t>(rows),
+                                                std::vector<std::string>(static_cast<std::size_t>(cols)));
+    std::vector<bool> listed(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    for (std::size_t i = 1; i < AList.size(); i += 3) {
+        const std::string cell = "cell " + std::to_string(i / 3 + 1);
+        const auto index = [&](std::size_t AAt, const char* AWhat, int ALimit) {
+            const auto* number = std::get_if<std::int64_t>(&AList[AAt]);
+            if (!number)
+                fail(AAt, std::string("expected the ") + AWhat + " of " + cell + ", found " + DescribeItem(AList[AAt]));
+            if (*number < 0 || *number >= ALimit)
+                fail(AAt, std::string("the ") + AWhat + " of " + cell + " is " + std::to_string(*number) +
+                              ", outside the grid's " + std::to_string(ALimit) + " " + AWhat + "s");
+            return static_cast<std::size_t>(*number);
+        };
+        const std::size_t col = index(i, "column", cols);
+        const std::size_t row = index(i + 1, "row", rows);
+        const auto* text = std::get_if<std::string>(&AList[i + 2]);
+        if (!text)
+            fail(i + 2, "expected the text of " + cell + ", found " + DescribeItem(AList[i + 2]));
+        const std::size_t at = row * static_cast<std::size_t>(cols) + col;
+        if (listed[at])
+            fail(i, cell + " is the cell (" + std::to_string(col) + ", " + std::to_string(row) +
+                        ") again, which the list already gave a text");
+        listed[at] = true;
+        cells[row][col] = *text;
+    }
+    if (cells != FCells) {
+        FCells = std::move(cells);
+        PeerChanged(TChange::Data);
+    }
 }
 
 void RegisterGrids()

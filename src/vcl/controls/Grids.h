@@ -219,10 +219,21 @@ class TStringGrid : public TCustomDrawGrid {
     explicit TStringGrid(TComponent* AOwner);
 
     // The text of cell (ACol, ARow), fixed cells included; raises
-    // EListError outside the grid. Cells are kept at run time only (a
-    // description does not store them).
+    // EListError outside the grid.
     const std::string& Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const std::string& AText);
+    // Every cell that holds a text, as the Lazarus designer stores them:
+    // the number of such cells, then column, row and text of each, row by
+    // row: `Cells = (2 0 0 'Name' 1 2 'Pear')`. Empty while every cell is
+    // (the Delphi designer stores no cells, so its forms have none).
+    TValueList Cells() const;
+    // Gives the cells such a list names their texts and every other cell
+    // none. Raises EListValueError, naming the item at fault, for a list of
+    // another shape (a count that does not match, a column or row that is
+    // not an integer, a text that is not a string), a cell outside the
+    // grid or a cell listed twice; the cells stay as they were then. A
+    // description stores the list after the grid's size.
+    void SetCells(const TValueList& AList);
 
     std::string CellText(int ACol, int ARow) const override { return Cells(ACol, ARow); }
 

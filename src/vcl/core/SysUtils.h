@@ -36,6 +36,17 @@ VCL_EXCEPTION(EListError, Exception);
 VCL_EXCEPTION(EStringListError, EListError);
 VCL_EXCEPTION(EComponentError, Exception);
 VCL_EXCEPTION(EPropertyError, Exception);
+// A list value a property refuses (a string grid's Cells that name a cell
+// outside the grid): Index() is the place of the item at fault in the
+// list, which the reader reports at that item's position.
+class EListValueError : public EPropertyError {
+public:
+    EListValueError(std::string AMessage, std::size_t AIndex) : EPropertyError(std::move(AMessage)), FIndex(AIndex) {}
+    std::size_t Index() const noexcept { return FIndex; }
+
+private:
+    std::size_t FIndex;
+};
 VCL_EXCEPTION(EClassNotFound, Exception);
 VCL_EXCEPTION(EFilerError, Exception);
 // A description that could not be read. Raised with a position, it reads

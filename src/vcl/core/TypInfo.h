@@ -5,6 +5,7 @@
 //   TEvent, TNotifyEvent an event: callable code plus the handler's name
 //   TMethod             a handler as descriptions see it: name, object, method
 //   TBytes              binary data (a picture's bytes)
+//   TValueList          a list of integers and strings (a string grid's Cells)
 //   TValue              a property value as the reader and writer see it
 //   TMemberInfo         one published property, field or method
 //   TClassInfo          a class: name, parent, factory, published members
@@ -194,6 +195,12 @@ using TNotifyEvent = TEvent<>;
 // Binary data as a description holds it in braces: {0A1B...}.
 using TBytes = std::vector<std::uint8_t>;
 
+// A list of mixed values as a description holds it, `(3 0 0 'Name')`: each
+// item an integer or a string. A class that stores its own kind of list
+// (a string grid's cells) reads and writes one.
+using TListValue = std::variant<std::int64_t, std::string>;
+using TValueList = std::vector<TListValue>;
+
 enum class TTypeKind : std::uint8_t {
     Integer,      // int64; may carry identifiers (colours)
     Boolean,      // int64 0 or 1
@@ -208,10 +215,11 @@ enum class TTypeKind : std::uint8_t {
     Method,       // an event (TEvent), seen as a TMethod
     Float,        // double (1.5, 1.5E+2, a date as days)
     Binary,       // TBytes
+    ValueList,    // TValueList: integers and strings mixed
 };
 
 using TValue = std::variant<std::int64_t, std::string, std::vector<std::string>, std::vector<std::int64_t>,
-                            TComponent*, TMethod, double, TBytes>;
+                            TComponent*, TMethod, double, TBytes, TValueList>;
 
 // Public: the marker VCL_PUBLIC puts between a class's published members
 // and the properties it declares for descendants to publish.
@@ -492,6 +500,14 @@ public:                                                                      \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
                        .Kind = ::vcl::TTypeKind::IntegerList, .Get = VCL_DETAIL_GET(P_),        \
                        .Set = VCL_DETAIL_SET(P_, std::vector<std::int64_t>)},
+// A list of integers and strings (TValueList, read by P_() and written by
+// SetP_(const TValueList&)); left out when empty. The class gives the
+// list its shape: a setter that refuses one raises EListValueError naming
+// the item at fault.
+#define VCL_PROP_VALUELIST(P_)                                                                  \
+    ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \
+                       .Kind = ::vcl::TTypeKind::ValueList, .Get = VCL_DETAIL_GET(P_),          \
+                       .Set = VCL_DETAIL_SET(P_, ::vcl::TValueList)},
 // Owned sub-object (a TFont, a TStrings), written as dotted paths.
 #define VCL_PROP_OBJ(P_)                                                                        \
     ::vcl::TMemberInfo{.Member = ::vcl::TMemberKind::Property, .Name = #P_,                     \

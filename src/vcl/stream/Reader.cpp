@@ -213,6 +213,8 @@ std::string Expectation(const TMemberInfo& AMember)
         return "a number";
     case TTypeKind::Binary:
         return "binary data {...}";
+    case TTypeKind::ValueList:
+        return "a list of integers and strings (1 'a')";
     }
     return {};
 }
@@ -894,6 +896,11 @@ void TBuilder::ApplyStrictly(TObject& ATarget, std::size_t AHolder, const std::v
     // form sets hundreds of thousands of properties.
     try {
         member->Set(*target, converted);
+    } catch (const EListValueError& e) {
+        // Refused for one of its items: said where that item stands.
+        const auto& items = value.Items;
+        Fail(e.Index() < items.size() ? items[e.Index()].Position : value.Position,
+             "cannot set " + ANode.DottedName() + ": " + e.Message());
     } catch (const Exception&) {
         Guard(value.Position, "cannot set " + ANode.DottedName() + ": ", [] { throw; });
     }
@@ -1024,6 +1031,22 @@ TValue TBuilder::Convert(const TMemberInfo& AMember, const TPropertyNode& ANode)
                 Fail(item.Position, "expected an integer in the list for " + ANode.DottedName() + ", found " +
                                         DescribeValue(item));
             items.push_back(item.Integer);
+        }
+        return items;
+    }
+    case TTypeKind::ValueList: {
+        if (value.Kind != TValueKind::List)
+            FailType(AMember, ANode, value);
+        TValueList items;
+        items.reserve(value.Items.size());
+        for (const TValueNode& item : value.Items) {
+            if (item.Kind == TValueKind::Integer)
+                items.emplace_back(item.Integer);
+            else if (item.Kind == TValueKind::String)
+                items.emplace_back(item.Text);
+            else
+                Fail(item.Position, "expected an integer or a string in the list for " + ANode.DottedName() +
+                                        ", found " + DescribeValue(item));
         }
         return items;
     }

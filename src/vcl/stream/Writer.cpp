@@ -145,14 +145,20 @@ void TWriter::WriteProperty(TObject& AObject, const TMemberInfo& AMember, const 
         return;
     }
     case TTypeKind::StringList:
-    case TTypeKind::IntegerList: {
+    case TTypeKind::IntegerList:
+    case TTypeKind::ValueList: {
         std::vector<std::string> items;
         if (AMember.Kind == TTypeKind::StringList)
             for (const std::string& item : std::get<std::vector<std::string>>(value))
                 items.push_back(QuoteString(item));
-        else
+        else if (AMember.Kind == TTypeKind::IntegerList)
             for (std::int64_t item : std::get<std::vector<std::int64_t>>(value))
                 items.push_back(std::to_string(item));
+        else
+            for (const TListValue& item : std::get<TValueList>(value))
+                items.push_back(std::holds_alternative<std::int64_t>(item)
+                                    ? std::to_string(std::get<std::int64_t>(item))
+                                    : QuoteString(std::get<std::string>(item)));
         if (items.empty())
             return;
         // The classic layout: each item on a line of its own, the closing
