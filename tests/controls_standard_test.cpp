@@ -642,6 +642,55 @@ TEST_F(StandardClasses, GridAsksBeforeTheUserSelectsOrEditsACell)
     EXPECT_EQ(draw.CellText(1, 1), "");
 }
 
+TEST_F(StandardClasses, GridTellsItsFirstCellsShownAndTheTextAnEditStartsFrom)
+{
+    TStringGrid grid(nullptr);
+    std::vector<std::pair<int, int>> told;
+    grid.SetOnTopLeftChanged(TNotifyEvent([&](TObject*) { told.emplace_back(grid.LeftCol(), grid.TopRow()); }));
+    EXPECT_EQ(grid.LeftCol(), 1);
+    EXPECT_EQ(grid.TopRow(), 1);
+    using Told = std::vector<std::pair<int, int>>;
+    const auto step = [&](auto AChange) {
+        told.clear();
+        AChange();
+        return told;
+    };
+    EXPECT_EQ(step([&] { grid.SetTopRow(3); }), (Told{{1, 3}}));
+    EXPECT_EQ(step([&] { grid.SetTopRow(3); }), Told{});
+    EXPECT_EQ(step([&] { grid.SetLeftCol(0); }), Told{}) << "a fixed column is never the first non-fixed one";
+    EXPECT_EQ(step([&] { grid.SetTopLeft(4, 4); }), (Told{{4, 4}})) << "both at once, one change";
+    EXPECT_EQ(step([&] { grid.SetTopLeft(9, -2); }), (Told{{4, 1}})) << "kept inside the grid";
+    EXPECT_EQ(step([&] { grid.SetTopRow(4); }), (Told{{4, 4}}));
+    EXPECT_EQ(step([&] { grid.SetRowCount(3); }), (Told{{4, 2}}));
+    EXPECT_EQ(step([&] { grid.SetRowCount(8); }), Told{});
+    EXPECT_EQ(step([&] { grid.SetFixedRows(0); }), (Told{{4, 0}})) << "shown from the first non-fixed row again";
+    EXPECT_EQ(step([&] { grid.SetFixedCols(2); }), (Told{{2, 0}}));
+
+    // The text an edit starts from: a string grid's cell, as the handler
+    // changes it; nothing in a draw grid.
+    grid.SetCells(2, 2, "Pear");
+    EXPECT_EQ(grid.GetEditText(2, 2), "Pear");
+    std::vector<std::string> asked;
+    grid.SetOnGetEditText(TGetEditEvent([&](TObject*, int ACol, int ARow, std::string& AValue) {
+        asked.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + AValue);
+        AValue += "!";
+    }));
+    EXPECT_EQ(grid.GetEditText(2, 2), "Pear!");
+    EXPECT_EQ(grid.Cells(2, 2), "Pear");
+    EXPECT_EQ(asked, (std::vector<std::string>{"2,2 Pear"}));
+    TDrawGrid draw(nullptr);
+    EXPECT_EQ(draw.GetEditText(1, 1), "");
+    draw.SetOnGetEditText(TGetEditEvent([](TObject*, int, int, std::string& AValue) { AValue = "Given"; }));
+    EXPECT_EQ(draw.GetEditText(1, 1), "Given");
+
+    // Read from a description, the first cells follow the fixed ones in
+    // any order of the properties.
+    auto form = Read(Child("TStringGrid", "    FixedCols = 3\n    FixedRows = 0\n    ColCount = 4\n"));
+    auto& read = Find<TStringGrid>(*form, "X");
+    EXPECT_EQ(read.LeftCol(), 3);
+    EXPECT_EQ(read.TopRow(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Progress bars and track bars
 

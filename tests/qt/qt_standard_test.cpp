@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QStatusBar>
@@ -50,15 +51,24 @@ class TTimerForm : public TForm {
             static_cast<TTimer*>(ASender)->SetEnabled(false);
     }
 
+    // Notes the grid's first non-fixed cell shown, (LeftCol, TopRow).
+    void StringGrid1TopLeftChanged(TObject* ASender)
+    {
+        const auto& grid = *static_cast<TCustomDrawGrid*>(ASender);
+        TopLefts.emplace_back(grid.LeftCol(), grid.TopRow());
+    }
+
     int Ticks = 0;
     int StopAfter = -1;
     bool DestroyOnStop = false;
+    std::vector<std::pair<int, int>> TopLefts;
 };
 
 }  // namespace
 
 VCL_BEGIN_CLASS(TTimerForm)
     VCL_METHOD(Timer1Timer)
+    VCL_METHOD(StringGrid1TopLeftChanged)
 VCL_END_CLASS()
 
 namespace {
@@ -824,6 +834,150 @@ TEST_F(StandardTest, StringGridShowsItsCellsAndTakesTheUsersEditsAndMoves)
     EXPECT_EQ(table->currentIndex().column(), 1);
     grid.SetCol(2);
     EXPECT_EQ(table->currentIndex().column(), 2);
+}
+
+// The editor opens with the text OnGetEditText gives, asked as the user
+// starts editing, never to paint.
+TEST_F(StandardTest, StringGridEditorsOpenWithTheTextTheHandlerGives)
+{
+    Read(GridForm);
+    auto& grid = Model<TStringGrid>("StringGrid1");
+    grid.SetCells(1, 0, "Name");
+    grid.SetCells(1, 2, "Pear");
+    std::vector<std::string> asked;
+    grid.SetOnGetEditText(TGetEditEvent([&](TObject*, int ACol, int ARow, std::string& AValue) {
+        asked.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + AValue);
+        AValue = "<" + AValue + ">";
+    }));
+    Show();
+    auto* table = Widget<QTableView>("StringGrid1");
+    ASSERT_TRUE(table);
+    QAbstractItemModel& cells = *table->model();
+    table->viewport()->repaint();
+    EXPECT_EQ(cells.index(2, 1).data().toString(), "Pear");
+    EXPECT_EQ(cells.index(0, 1).data(Qt::EditRole).toString(), "Name") << "a fixed cell has no editor";
+    EXPECT_TRUE(asked.empty()) << asked.front();
+
+    table->setCurrentIndex(cells.index(2, 1));
+    QTest::keyClick(table, Qt::Key_F2);
+    auto* editor = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "<Pear>");
+    EXPECT_EQ(asked, (std::vector<std::string>{"1,2 Pear"}));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([&] { return grid.Cells(1, 2) == "<Pear>"; })) << "the edit starts from the handler's text";
+    EXPECT_EQ(asked.size(), 1u) << "not asked again as the edit is kept";
+
+    // A draw grid keeps no text: the editor opens with the handler's.
+    auto* draw = new TDrawGrid(Form.get());
+    draw->SetName("DrawGrid1");
+    draw->SetParent(Form.get());
+    draw->SetOptions(draw->Options() + TGridOptions{goEditing});
+    draw->SetOnGetEditText(TGetEditEvent([](TObject*, int ACol, int ARow, std::string& AValue) {
+        AValue = "cell " + std::to_string(ACol) + "," + std::to_string(ARow);
+    }));
+    auto* drawTable = Widget<QTableView>("DrawGrid1");
+    ASSERT_TRUE(drawTable);
+    drawTable->setCurrentIndex(drawTable->model()->index(3, 2));
+    QTest::keyClick(drawTable, Qt::Key_F2);
+    auto* drawEditor = drawTable->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(drawEditor);
+    EXPECT_EQ(drawEditor->text(), "cell 2,3");
+}
+
+// The handler is bound before the fixed cells are read: reading them, and
+// showing the grid, tell it nothing.
+const char* const ScrollGridForm = R"(object Form1: TTimerForm
+  Width = 500
+  Height = 300
+  object StringGrid1: TStringGrid
+    Left = 8
+    Top = 8
+    Width = 400
+    Height = 200
+    ColCount = 20
+    RowCount = 40
+    OnTopLeftChanged = StringGrid1TopLeftChanged
+    FixedCols = 0
+    FixedRows = 2
+  end
+end
+)";
+
+// OnTopLeftChanged: once for each change of the first non-fixed cell
+// shown, whether the user scrolls (the scroll bars, the keys that move the
+// current cell out of sight) or the program moves TopRow and LeftCol.
+TEST_F(StandardTest, GridTellsEachChangeOfItsFirstCellsShown)
+{
+    Read(ScrollGridForm);
+    auto& grid = Model<TStringGrid>("StringGrid1");
+    EXPECT_EQ(grid.LeftCol(), 0);
+    EXPECT_EQ(grid.TopRow(), 2);
+    Show();
+    auto* table = Widget<QTableView>("StringGrid1");
+    ASSERT_TRUE(table);
+    QScrollBar* rows = table->verticalScrollBar();
+    QScrollBar* cols = table->horizontalScrollBar();
+    ASSERT_TRUE(WaitFor([&] { return rows->maximum() > 20 && cols->maximum() > 5; }));
+    QTest::qWait(20);
+    std::vector<std::pair<int, int>>& told = Form->TopLefts;
+    EXPECT_TRUE(told.empty()) << "read and shown";
+    EXPECT_EQ(rows->value(), 0) << "the fixed rows show";
+    using Told = std::vector<std::pair<int, int>>;
+    const auto step = [&](auto AChange) {
+        told.clear();
+        AChange();
+        QCoreApplication::processEvents();
+        return told;
+    };
+
+    // The user's scrolls.
+    EXPECT_EQ(step([&] { rows->setValue(10); }), (Told{{0, 10}}));
+    EXPECT_EQ(step([&] { rows->triggerAction(QAbstractSlider::SliderSingleStepAdd); }), (Told{{0, 11}}));
+    EXPECT_EQ(step([&] { rows->setValue(1); }), (Told{{0, 2}})) << "a fixed row shows, the first non-fixed next";
+    EXPECT_EQ(step([&] { rows->setValue(0); }), Told{}) << "the same first non-fixed row";
+    EXPECT_EQ(step([&] { cols->setValue(3); }), (Told{{3, 2}}));
+    EXPECT_EQ(grid.LeftCol(), 3);
+    EXPECT_EQ(grid.TopRow(), 2);
+
+    // The program's moves scroll the view.
+    EXPECT_EQ(step([&] { grid.SetTopRow(15); }), (Told{{3, 15}}));
+    EXPECT_EQ(rows->value(), 15);
+    EXPECT_EQ(step([&] { grid.SetTopRow(15); }), Told{});
+    EXPECT_EQ(step([&] { grid.SetLeftCol(0); }), (Told{{0, 15}}));
+    EXPECT_EQ(cols->value(), 0);
+    EXPECT_EQ(step([&] { grid.SetTopLeft(2, 20); }), (Told{{2, 20}}));
+    EXPECT_EQ(step([&] { grid.SetColWidths(1, 100); }), Told{}) << "laid out again, not moved";
+    QTest::qWait(20);
+    EXPECT_EQ(rows->value(), 20);
+    EXPECT_EQ(cols->value(), 2);
+    EXPECT_TRUE(told.empty());
+    // Past the end: the grid keeps its last row, the view scrolls as far as it can.
+    EXPECT_EQ(step([&] { grid.SetTopLeft(0, 1000); }), (Told{{0, 39}}));
+    EXPECT_EQ(rows->value(), rows->maximum());
+
+    // Keys that move the current cell out of sight scroll: each row told once.
+    EXPECT_EQ(step([&] { grid.SetTopRow(2); }), (Told{{0, 2}}));
+    EXPECT_EQ(grid.Row(), 2);
+    told.clear();
+    for (int i = 0; i < 15; ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.Row(), 17);
+    ASSERT_FALSE(told.empty());
+    EXPECT_GT(told.front().second, 2);
+    for (std::size_t i = 1; i < told.size(); ++i)
+        EXPECT_GT(told[i].second, told[i - 1].second) << "told once per change";
+    EXPECT_EQ(told.back(), std::make_pair(0, grid.TopRow()));
+    EXPECT_EQ(rows->value(), grid.TopRow());
+
+    // A smaller grid, new fixed rows: the first cells move inside it.
+    EXPECT_EQ(step([&] { grid.SetTopRow(30); }), (Told{{0, 30}}));
+    EXPECT_EQ(step([&] { grid.SetRowCount(10); }), (Told{{0, 9}}));
+    EXPECT_EQ(step([&] { grid.SetFixedRows(1); }), (Told{{0, 1}}));
+    QTest::qWait(20);
+    EXPECT_EQ(rows->value(), 0);
+    EXPECT_EQ(told, (Told{{0, 1}})) << "laid out again, not moved";
 }
 
 const char* const BarsForm = R"(object Form1: TTimerForm

@@ -112,6 +112,7 @@ void TCustomDrawGrid::SetColCount(int AValue)
     ClampCurrent();
     SizeChanged();
     PeerChanged(TChange::Layout);
+    ClampTopLeft(true);
 }
 
 void TCustomDrawGrid::SetRowCount(int AValue)
@@ -124,6 +125,7 @@ void TCustomDrawGrid::SetRowCount(int AValue)
     ClampCurrent();
     SizeChanged();
     PeerChanged(TChange::Layout);
+    ClampTopLeft(true);
 }
 
 void TCustomDrawGrid::SetFixedCols(int AValue)
@@ -132,6 +134,7 @@ void TCustomDrawGrid::SetFixedCols(int AValue)
         ClampFixed();
         ClampCurrent();
         PeerChanged(TChange::Layout);
+        MoveTopLeft(FFixedCols, FTopRow, true);
     }
 }
 
@@ -141,6 +144,7 @@ void TCustomDrawGrid::SetFixedRows(int AValue)
         ClampFixed();
         ClampCurrent();
         PeerChanged(TChange::Layout);
+        MoveTopLeft(FLeftCol, FFixedRows, true);
     }
 }
 
@@ -161,6 +165,31 @@ void TCustomDrawGrid::ClampCurrent()
     FCol = std::clamp(FCol, FFixedCols, std::max(FColCount - 1, FFixedCols));
     FRow = std::clamp(FRow, FFixedRows, std::max(FRowCount - 1, FFixedRows));
 }
+
+void TCustomDrawGrid::ClampTopLeft(bool ANotify) { MoveTopLeft(FLeftCol, FTopRow, ANotify); }
+
+void TCustomDrawGrid::SetTopLeft(int ALeftCol, int ATopRow) { MoveTopLeft(ALeftCol, ATopRow, true); }
+
+// While loading the cell is kept as given, as the fixed cells are; Loaded
+// keeps it inside the grid.
+void TCustomDrawGrid::MoveTopLeft(int ALeftCol, int ATopRow, bool ANotify)
+{
+    if (!Loading()) {
+        ALeftCol = std::clamp(ALeftCol, FFixedCols, std::max(FColCount - 1, FFixedCols));
+        ATopRow = std::clamp(ATopRow, FFixedRows, std::max(FRowCount - 1, FFixedRows));
+    }
+    if (ALeftCol == FLeftCol && ATopRow == FTopRow)
+        return;
+    FLeftCol = ALeftCol;
+    FTopRow = ATopRow;
+    PeerChanged(TChange::State);
+    // Not while read: csReading lasts until every component of the
+    // description has had its Loaded.
+    if (ANotify && !(ComponentState() & (csLoading | csReading)))
+        TopLeftChanged();
+}
+
+void TCustomDrawGrid::TopLeftChanged() { FOnTopLeftChanged(this); }
 
 void TCustomDrawGrid::SetOptions(TGridOptions AValue)
 {
@@ -294,6 +323,13 @@ bool TCustomDrawGrid::CanEditCell(int ACol, int ARow) const
            ARow < FRowCount;
 }
 
+std::string TCustomDrawGrid::GetEditText(int ACol, int ARow)
+{
+    std::string text = CellText(ACol, ARow);
+    FOnGetEditText(this, ACol, ARow, text);
+    return text;
+}
+
 bool TCustomDrawGrid::EditCell(int ACol, int ARow, const std::string& AText)
 {
     if (!CanEditCell(ACol, ARow))
@@ -308,6 +344,7 @@ void TCustomDrawGrid::Loaded()
     TCustomGrid::Loaded();
     ClampFixed();
     ClampCurrent();
+    ClampTopLeft(false);
     PeerChanged(TChange::Layout);
 }
 

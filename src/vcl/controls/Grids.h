@@ -4,8 +4,9 @@
 //                    colour of its fixed cells (the data grid builds on it)
 //   TCustomDrawGrid  a grid of ColCount x RowCount cells whose first
 //                    FixedCols columns and FixedRows rows are fixed
-//                    (titles), with a current cell (Col, Row) and its
-//                    own column widths and row heights
+//                    (titles), with a current cell (Col, Row), the first
+//                    cells it shows (LeftCol, TopRow) and its own column
+//                    widths and row heights
 //   TDrawGrid        the published cell grid whose cells show no text
 //   TStringGrid      a cell grid that keeps a text in every cell (Cells)
 #pragma once
@@ -155,10 +156,29 @@ class TCustomDrawGrid : public TCustomGrid {
     // (and no move) when refused or outside the grid's non-fixed cells.
     bool SelectCell(int ACol, int ARow);
 
+    // The first non-fixed column and row shown: the grid is scrolled so
+    // that they follow the fixed cells (the first non-fixed ones while it
+    // is not scrolled). Setting them scrolls there, kept inside the grid;
+    // a new number of fixed columns (rows) shows the grid from its first
+    // non-fixed column (row) again. Each change is told to
+    // OnTopLeftChanged, except while the grid is read from a description.
+    // The grid does not know how much of it shows: near the end, its
+    // widget may not scroll as far as asked, and shows the last cells.
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int AValue) { SetTopLeft(AValue, FTopRow); }
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int AValue) { SetTopLeft(FLeftCol, AValue); }
+    // Both at once, as one change (the user's scroll, or the program's).
+    void SetTopLeft(int ALeftCol, int ATopRow);
+
     // The text a cell shows; none in a draw grid.
     virtual std::string CellText(int /*ACol*/, int /*ARow*/) const { return {}; }
     // Whether the user may edit the cell: goEditing and a non-fixed cell.
     bool CanEditCell(int ACol, int ARow) const;
+    // The text the user's edit of a cell starts from, asked as the editor
+    // opens: the cell's text (a string grid's Cells, none in a draw grid)
+    // as OnGetEditText changes it.
+    std::string GetEditText(int ACol, int ARow);
     // The user's edit of a cell's text: a string grid keeps it, then
     // OnSetEditText is told. False (and nothing done) when the cell cannot
     // be edited.
@@ -171,23 +191,32 @@ class TCustomDrawGrid : public TCustomGrid {
     TSetEditEvent OnSetEditText() const { return FOnSetEditText; }
     void SetOnSetEditText(const TSetEditEvent& AEvent) { FOnSetEditText = AEvent; }
     // FIXME: kept for the description; the widget set draws the cells
-    // itself and does not ask these.
+    // itself and does not ask it.
     TDrawCellEvent OnDrawCell() const { return FOnDrawCell; }
     void SetOnDrawCell(const TDrawCellEvent& AEvent) { FOnDrawCell = AEvent; }
+    // Asked for the text an editor opens with (GetEditText).
     TGetEditEvent OnGetEditText() const { return FOnGetEditText; }
     void SetOnGetEditText(const TGetEditEvent& AEvent) { FOnGetEditText = AEvent; }
+    // Told when the first non-fixed cell shown changes (LeftCol, TopRow).
     TNotifyEvent OnTopLeftChanged() const { return FOnTopLeftChanged; }
     void SetOnTopLeftChanged(const TNotifyEvent& AEvent) { FOnTopLeftChanged = AEvent; }
 
 protected:
     // The grid changed size: a string grid resizes its cells.
     virtual void SizeChanged() {}
+    // The first non-fixed cell shown changed: tells OnTopLeftChanged.
+    virtual void TopLeftChanged();
     // Keeps an edited text (a string grid's cell).
     virtual void SetEditText(int /*ACol*/, int /*ARow*/, const std::string& /*AText*/) {}
 
 private:
     void ClampFixed();
     void ClampCurrent();
+    // Keeps the top-left cell inside the grid's non-fixed cells.
+    void ClampTopLeft(bool ANotify);
+    // Moves the top-left cell there (kept inside the grid); a change is
+    // shown and, with ANotify, told (unless the grid is being read).
+    void MoveTopLeft(int ALeftCol, int ATopRow, bool ANotify);
 
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
@@ -203,6 +232,8 @@ private:
     int FFixedRows = 1;
     int FCol = 1;
     int FRow = 1;
+    int FLeftCol = 1;
+    int FTopRow = 1;
     int FGridLineWidth = 1;
     TScrollStyle FScrollBars = ssBoth;
     bool FDefaultDrawing = true;

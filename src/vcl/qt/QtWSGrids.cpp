@@ -2,7 +2,11 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 #include "vcl/qt/QtGraphics_p.h"
 
@@ -71,6 +75,32 @@ void TCellModel::TextsChanged()
 }
 
 // ---------------------------------------------------------------------------
+// TCellDelegate
+
+namespace {
+
+// Marks an editor the delegate has filled.
+constexpr const char* kFilled = "vclFilled";
+
+}  // namespace
+
+void TCellDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const
+{
+    // Once per editor: the view fills it again when cells change while it
+    // is open (the commit of its own text too), which must not undo what
+    // the user typed nor ask again.
+    if (AEditor->property(kFilled).toBool())
+        return;
+    AEditor->setProperty(kFilled, true);
+    auto* line = qobject_cast<QLineEdit*>(AEditor);
+    if (!line || !OnEditText) {
+        QStyledItemDelegate::setEditorData(AEditor, AIndex);
+        return;
+    }
+    line->setText(ToQString(OnEditText(AIndex.column(), AIndex.row())));
+}
+
+// ---------------------------------------------------------------------------
 // TQtWSDrawGrid
 
 QWidget* TQtWSDrawGrid::CreateWidget(QWidget* AParent)
@@ -83,13 +113,31 @@ QWidget* TQtWSDrawGrid::CreateWidget(QWidget* AParent)
     cells->OnEdit = [this](int ACol, int ARow, const std::string& AText) {
         WriteToModel(TChange::Data, [&] { Grid().EditCell(ACol, ARow, AText); });
     };
+    auto* delegate = new TCellDelegate(view);
+    delegate->OnEditText = [this](int ACol, int ARow) {
+        std::string text;
+        Guarded([&] { text = Grid().GetEditText(ACol, ARow); });
+        return text;
+    };
+    view->setItemDelegate(delegate);
     view->setModel(cells);
+    // A cell at a time: a scroll bar's value is the first column (row) shown.
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+        QObject::connect(bar, &QScrollBar::valueChanged, view, [this] { ViewScrolled(); });
+        // The view laid out again (a new size, widths, heights): the grid's
+        // first cells show again as far as it now scrolls.
+        QObject::connect(bar, &QScrollBar::rangeChanged, view, [this] { ShowTopLeft(true); });
+    }
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, view,
                      [this](const QModelIndex& ACurrent) {
                          if (FSyncing || !ACurrent.isValid())
                              return;
                          const int col = ACurrent.column();
                          const int row = ACurrent.row();
+                         FShownCol = col;
+                         FShownRow = row;
                          if (col == Grid().Col() && row == Grid().Row())
                              return;
                          // Refused, the grid's current cell shows again.
@@ -102,6 +150,10 @@ void TQtWSDrawGrid::UpdateLayout()
 {
     QTableView* view = View();
     const TCustomDrawGrid& grid = Grid();
+    // What the view scrolls while it is laid out again is not the user's:
+    // it shows the grid's first cells once done (UpdateState).
+    const bool wasScrolling = FScrolling;
+    FScrolling = true;
     FSyncing = true;
     Cells()->Reset();
     FSyncing = false;
@@ -122,7 +174,10 @@ void TQtWSDrawGrid::UpdateLayout()
                                                                                  : QHeaderView::Fixed);
     view->verticalHeader()->setSectionResizeMode(options.Contains(goRowSizing) ? QHeaderView::Interactive
                                                                                : QHeaderView::Fixed);
+    // The model's reset lost the view's current cell; both show again.
+    FShownCol = FShownRow = FShownLeft = FShownTop = -1;
     UpdateState();
+    FScrolling = wasScrolling;
 }
 
 void TQtWSDrawGrid::UpdateData() { Cells()->TextsChanged(); }
@@ -131,11 +186,18 @@ void TQtWSDrawGrid::UpdateState()
 {
     QTableView* view = View();
     const TCustomDrawGrid& grid = Grid();
-    if (grid.Col() < grid.ColCount() && grid.Row() < grid.RowCount()) {
+    // Only what changed since shown: the view may be moving its current
+    // cell itself, which the grid is told of once the move is made.
+    if ((grid.Col() != FShownCol || grid.Row() != FShownRow) && grid.Col() < grid.ColCount() &&
+        grid.Row() < grid.RowCount()) {
+        FShownCol = grid.Col();
+        FShownRow = grid.Row();
+        // A new current cell out of sight scrolls the view (ViewScrolled).
         FSyncing = true;
         view->setCurrentIndex(view->model()->index(grid.Row(), grid.Col()));
         FSyncing = false;
     }
+    ShowTopLeft(false);
     const TScrollStyle bars = grid.ScrollBars();
     auto policy = [](bool AOn) { return AOn ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff; };
     view->setHorizontalScrollBarPolicy(
@@ -143,6 +205,43 @@ void TQtWSDrawGrid::UpdateState()
     view->setVerticalScrollBarPolicy(
         policy(bars == ssVertical || bars == ssBoth || bars == ssAutoVertical || bars == ssAutoBoth));
     view->setFrameShape(grid.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+}
+
+void TQtWSDrawGrid::ShowTopLeft(bool AAgain)
+{
+    const TCustomDrawGrid& grid = Grid();
+    if (!AAgain && grid.LeftCol() == FShownLeft && grid.TopRow() == FShownTop)
+        return;
+    FShownLeft = grid.LeftCol();
+    FShownTop = grid.TopRow();
+    // While the first non-fixed cell is the first one shown, so are the
+    // fixed cells before it. Past the end, the bar stops at its maximum.
+    const auto show = [](QScrollBar* ABar, int AFirst, int AFixed) {
+        const int value = ABar->value();
+        if (value <= ABar->maximum() && std::max(value, AFixed) == AFirst)
+            return;
+        const int wanted = std::clamp(AFirst <= AFixed ? 0 : AFirst, ABar->minimum(), ABar->maximum());
+        if (value != wanted)
+            ABar->setValue(wanted);
+    };
+    const bool wasScrolling = FScrolling;
+    FScrolling = true;
+    show(View()->horizontalScrollBar(), FShownLeft, grid.FixedCols());
+    show(View()->verticalScrollBar(), FShownTop, grid.FixedRows());
+    FScrolling = wasScrolling;
+}
+
+void TQtWSDrawGrid::ViewScrolled()
+{
+    if (FScrolling)
+        return;
+    const TCustomDrawGrid& grid = Grid();
+    const int left = std::max(View()->horizontalScrollBar()->value(), grid.FixedCols());
+    const int top = std::max(View()->verticalScrollBar()->value(), grid.FixedRows());
+    FShownLeft = left;
+    FShownTop = top;
+    if (left != grid.LeftCol() || top != grid.TopRow())
+        WriteToModel(TChange::State, [&] { Grid().SetTopLeft(left, top); });
 }
 
 void TQtWSDrawGrid::UpdateColor()
