@@ -17,7 +17,7 @@ VCL_PUBLIC()
 VCL_END_CLASS()
 VCL_REGISTER(TBasicAction);
 
-TBasicAction::~TBasicAction() { FClients.clear(); }
+TBasicAction::~TBasicAction() { FClients.Clear(); }
 
 void TBasicAction::SetOnExecute(const TNotifyEvent& AEvent)
 {
@@ -39,26 +39,6 @@ bool TBasicAction::Update()
         return false;
     FOnUpdate(this);
     return true;
-}
-
-void TBasicAction::RegisterChanges(TComponent* AClient, std::function<void()> AChanged)
-{
-    UnRegisterChanges(AClient);
-    FClients.emplace_back(AClient, std::move(AChanged));
-}
-
-void TBasicAction::UnRegisterChanges(TComponent* AClient)
-{
-    std::erase_if(FClients, [AClient](const auto& AEntry) { return AEntry.first == AClient; });
-}
-
-void TBasicAction::Change()
-{
-    // A client may unregister (or register another) while it is told.
-    const auto clients = FClients;
-    for (const auto& [client, changed] : clients)
-        if (std::any_of(FClients.begin(), FClients.end(), [&](const auto& AEntry) { return AEntry.first == client; }))
-            changed();
 }
 
 // ---------------------------------------------------------------------------

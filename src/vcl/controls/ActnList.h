@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/controls/ChangeClients.h"
 #include "vcl/core/Classes.h"
 
 namespace vcl {
@@ -43,16 +44,19 @@ class TBasicAction : public TComponent {
 
     // AClient shows the action: AChanged runs after each change, until
     // UnRegisterChanges (a client registers once; again replaces).
-    void RegisterChanges(TComponent* AClient, std::function<void()> AChanged);
-    void UnRegisterChanges(TComponent* AClient);
-    int ClientCount() const { return static_cast<int>(FClients.size()); }
+    void RegisterChanges(TComponent* AClient, std::function<void()> AChanged)
+    {
+        FClients.Add(AClient, std::move(AChanged));
+    }
+    void UnRegisterChanges(TComponent* AClient) { FClients.Remove(AClient); }
+    int ClientCount() const { return FClients.Count(); }
 
 protected:
     // Tells every client of a change.
-    void Change();
+    void Change() { FClients.Changed(); }
 
 private:
-    std::vector<std::pair<TComponent*, std::function<void()>>> FClients;
+    TChangeClients FClients;
     TNotifyEvent FOnExecute;
     TNotifyEvent FOnUpdate;
 };

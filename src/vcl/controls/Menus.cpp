@@ -149,28 +149,6 @@ void TMenuItem::Click()
         FOnClick(this);
 }
 
-void TMenuItem::RegisterChanges(TComponent* AClient, std::function<void()> AChanged)
-{
-    UnRegisterChanges(AClient);
-    FClients.emplace_back(AClient, std::move(AChanged));
-}
-
-void TMenuItem::UnRegisterChanges(TComponent* AClient)
-{
-    std::erase_if(FClients, [AClient](const auto& AEntry) { return AEntry.first == AClient; });
-}
-
-void TMenuItem::ClientsChanged()
-{
-    if (FClients.empty())
-        return;
-    // A client may unregister (or register another) while it is told.
-    const auto clients = FClients;
-    for (const auto& [client, changed] : clients)
-        if (std::any_of(FClients.begin(), FClients.end(), [&](const auto& AEntry) { return AEntry.first == client; }))
-            changed();
-}
-
 void TMenuItem::HandleNeeded()
 {
     if (!FPeer)

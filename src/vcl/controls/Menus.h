@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "vcl/controls/ChangeClients.h"
 #include "vcl/core/Classes.h"
 #include "vcl/widgetset/WidgetSet.h"
 
@@ -83,8 +84,11 @@ class TMenuItem : public TComponent {
     // until UnRegisterChanges (a client registers once; again replaces).
     // The client asks for the item's free notification itself and, told of
     // it, only forgets the item: its list has gone with it.
-    void RegisterChanges(TComponent* AClient, std::function<void()> AChanged);
-    void UnRegisterChanges(TComponent* AClient);
+    void RegisterChanges(TComponent* AClient, std::function<void()> AChanged)
+    {
+        FClients.Add(AClient, std::move(AChanged));
+    }
+    void UnRegisterChanges(TComponent* AClient) { FClients.Remove(AClient); }
 
     TWSPeer* Peer() const { return FPeer.get(); }
     bool HandleAllocated() const { return FPeer != nullptr; }
@@ -108,7 +112,7 @@ private:
             FPeer->Changed(AChange);
     }
     // Tells every client of a change.
-    void ClientsChanged();
+    void ClientsChanged() { FClients.Changed(); }
 
     std::string FCaption;
     std::string FHint;
@@ -123,7 +127,7 @@ private:
     TMenu* FMenu = nullptr;
     std::vector<TMenuItem*> FItems;
     std::unique_ptr<TWSPeer> FPeer;
-    std::vector<std::pair<TComponent*, std::function<void()>>> FClients;
+    TChangeClients FClients;
     TNotifyEvent FOnClick;
 };
 
